@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+namespace zirk {
+
+struct ScreenBuffer;
+
+// The console services the main loop runs over. One backend per home: the Windows
+// console, POSIX terminals, and a headless one for tests and the simulator.
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+
+    // Takes the console over and sets Running to 1. Called once, before anything else.
+    virtual void Open() = 0;
+    // Gives the console back. Safe to call more than once; only the first call acts.
+    virtual void Close() = 0;
+    // Milliseconds from a system clock; taken once at start as TickSeed.
+    virtual uint32_t GetTickCount() = 0;
+    // Returns when the next 60 Hz frame may start.
+    virtual void WaitForFrame() = 0;
+    // Fills Keys with this frame's key bits and handles Escape (Running = 0), F3 and F4
+    // (BlockingInput) from the console's events.
+    virtual void SampleKeys() = 0;
+    // Writes all 4000 cells to the console in one go.
+    virtual void Present(const ScreenBuffer& screen) = 0;
+    // Shows the end-of-game report and returns once the player has dismissed it.
+    virtual void ShowReport(const char16_t* text) = 0;
+
+    // Key bits sampled this frame, one byte per player index (index 1 is always 0).
+    uint8_t Keys[2] = {0, 0};
+};
+
+}  // namespace zirk

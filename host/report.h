@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace zirk {
+
+struct PlayerState;
+
+extern const char16_t GradeNames[18][2];
+extern const char16_t* const MedalNames[4];
+extern const uint8_t FrameHundredths[60];
+
+constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
+
+// The end-of-game report of a player's record, zero-terminated; returns its length.
+size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity]);
+
+// The caption of the report box.
+extern const char16_t ReportCaption[];
+
+}  // namespace zirk

@@ -1,0 +1,8 @@
+#include "host/running.h"
+
+namespace zirk {
+
+std::atomic<uint8_t> Running{0};
+bool BlockingInput = false;
+
+}  // namespace zirk

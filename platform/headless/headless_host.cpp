@@ -1,0 +1,1 @@
+// The headless console: scripted keys, an instant frame wait, the grid kept in memory.

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace zirk {
+
+struct PlayerState;
+struct Actor;
+
+extern const uint8_t EffectColours[5];
+
+void StartAllClearEffect(PlayerState& player);
+// One debris block per interior column of `row`; k counts the rows erased by this lock.
+void StartRowDebris(PlayerState& player, int row, int k);
+void UpdateFirework(Actor& actor);
+void UpdateDebris(Actor& actor);
+
+}  // namespace zirk

@@ -1,0 +1,11 @@
+#include "render/screen_buffer.h"
+
+namespace zirk {
+
+ScreenBuffer GameScreen;
+
+void ClearToBackground(ScreenBuffer& screen) {
+    for (CharInfo& cell : screen.Cells) cell = BackgroundCell;
+}
+
+}  // namespace zirk
