@@ -1,5 +1,8 @@
 #include "render/draw_queue.h"
 
+#include "render/playfield_view.h"
+#include "render/sprite.h"
+
 namespace zirk {
 
 DrawQueue Draws;
@@ -7,9 +10,54 @@ DrawQueue Draws;
 void QueueDraw(const Sprite* sprite, int16_t x, int16_t y, uint16_t depth, uint16_t frame,
                uint16_t colourWord, uint8_t drawFlags, int32_t repeatX, int32_t repeatY,
                PlayerState* player) {
-    (void)sprite; (void)x; (void)y; (void)depth; (void)frame; (void)colourWord; (void)drawFlags;
-    (void)repeatX; (void)repeatY; (void)player;
+    if (Draws.Count >= DrawQueueCapacity) return;
+
+    DrawRequest& request = Draws.Entries[Draws.Count];
+    request = DrawRequest{sprite, x, y, depth, drawFlags, repeatX, repeatY, colourWord, frame, player, nullptr};
+
+    if (Draws.Count == 0) {
+        Draws.Head = &request;
+        Draws.Count = 1;
+        return;
+    }
+
+    // The deepest entry still below the new depth, the first queued among equals;
+    // starting the best at 0 means a depth-0 entry is never a predecessor.
+    DrawRequest* predecessor = nullptr;
+    uint16_t bestDepth = 0;
+    for (int i = 0; i < Draws.Count; ++i) {
+        DrawRequest& entry = Draws.Entries[i];
+        if (entry.Depth > bestDepth && entry.Depth < depth) {
+            bestDepth = entry.Depth;
+            predecessor = &entry;
+        }
+    }
+    if (predecessor != nullptr) {
+        request.Next = predecessor->Next;
+        predecessor->Next = &request;
+    } else {
+        request.Next = Draws.Head;
+        Draws.Head = &request;
+    }
+    ++Draws.Count;
 }
-int RunDrawQueue(ScreenBuffer& screen) { (void)screen; return 0; }
+
+int RunDrawQueue(ScreenBuffer& screen) {
+    if (Draws.Count == 0) return 0;
+
+    int written = 0;
+    for (const DrawRequest* request = Draws.Head; request != nullptr; request = request->Next) {
+        if (request->Graphic == nullptr) continue;
+        if ((request->DrawFlags & DrawFlags::StackRequest) && request->Player != nullptr) {
+            written += DrawStack(screen, *request->Player, request->X, request->Y);
+        } else {
+            written += DrawSprite(screen, *request->Graphic, request->Frame, request->X, request->Y,
+                                  request->ColourWord, request->DrawFlags, request->RepeatX,
+                                  request->RepeatY);
+        }
+    }
+    Draws.Count = 0;
+    return written;
+}
 
 }  // namespace zirk

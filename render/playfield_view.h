@@ -10,6 +10,14 @@ enum class PieceView : uint8_t { PlayView, NextView, GhostView };
 
 // Colour index by piece type 2..8 (indices 0 and 1 unused).
 extern const uint8_t PieceColours[9];
+// PieceColours for a block kind; kinds outside the table are black.
+uint8_t BlockColour(uint8_t kind);
+
+// The dimming of a running timer: 0 when s <= 0, else min(8, 4 + (s mod 256) / 6 + (s mod 10 != 0)).
+// Above 5 is bright. Used for the piece in play (LockTimer) and the debris.
+int8_t TimerBrightness(int16_t s);
+// The Brightness a view of the player's piece is drawn with.
+int8_t ViewBrightness(const PlayerState& player, PieceView view);
 
 // Queues the frame, the block request and the background of the player's well.
 void DrawWell(PlayerState& player);
