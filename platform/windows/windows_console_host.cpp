@@ -1,0 +1,197 @@
+#include "platform/windows/windows_console_host.h"
+
+#include <cstddef>
+
+#include "game/input_state.h"
+#include "host/report.h"
+#include "host/running.h"
+#include "platform/windows/console_events.h"
+#include "platform/windows/pacing.h"
+#include "render/screen_buffer.h"
+
+namespace zirk {
+
+static_assert(sizeof(CharInfo) == sizeof(CHAR_INFO));
+static_assert(offsetof(CharInfo, Char) == offsetof(CHAR_INFO, Char));
+static_assert(offsetof(CharInfo, Attributes) == offsetof(CHAR_INFO, Attributes));
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+namespace {
+
+constexpr wchar_t ConsoleTitle[] = L"ZIRK Console \"20G Invisible Master Mode\"";
+constexpr UINT ReportBoxStyle = MB_SYSTEMMODAL | MB_ICONINFORMATION;  // 0x1040
+static_assert(ReportBoxStyle == 0x1040);
+constexpr DWORD TextModeBuffer = CONSOLE_TEXTMODE_BUFFER;
+constexpr DWORD WindowedDisplay = 2;
+constexpr DWORD MaxInputRecords = 8;
+
+struct GameKey {
+    int VirtualKey;
+    uint8_t Bit;
+};
+
+// Sampled in this order.
+constexpr GameKey GameKeys[] = {
+    {0x41, KeyBits::A},
+    {0x53, KeyBits::S},
+    {0x44, KeyBits::D},
+    {VK_UP, KeyBits::Up},
+    {VK_DOWN, KeyBits::Down},
+    {VK_LEFT, KeyBits::Left},
+    {VK_RIGHT, KeyBits::Right},
+};
+
+// Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
+HANDLE UsableOrNull(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+}  // namespace
+
+WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
+
+void WindowsConsoleHost::ClearFields() {
+    StandardOutput = nullptr;
+    StandardInput = nullptr;
+    Screen = nullptr;
+    HasPerformanceCounter = false;
+    CounterFrequency = 0;
+    LastFrameCount = 0;
+    SavedInputMode = 0;
+    BufferSize = {0, 0};
+    CursorInfo = {0, FALSE};
+    Keys[0] = 0;
+    Keys[1] = 0;
+    PreviousScreen = nullptr;
+}
+
+void WindowsConsoleHost::Open() {
+    ClearFields();
+    SetConsoleTitleW(ConsoleTitle);
+
+    HANDLE process = GetCurrentProcess();
+    DWORD_PTR processMask = 0;
+    DWORD_PTR systemMask = 0;
+    if (GetProcessAffinityMask(process, &processMask, &systemMask) && processMask != 0) {
+        const DWORD_PTR lowest = static_cast<DWORD_PTR>(LowestProcessor(processMask));
+        HANDLE thread = GetCurrentThread();
+        if (thread != INVALID_HANDLE_VALUE) {
+            SetThreadAffinityMask(thread, lowest);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(process);
+
+    LARGE_INTEGER frequency;
+    // A zero frequency would never let a frame end: pace by Sleep instead.
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0) {
+        HasPerformanceCounter = true;
+        CounterFrequency = frequency.QuadPart;
+    }
+
+    StandardOutput = UsableOrNull(GetStdHandle(STD_OUTPUT_HANDLE));
+    StandardInput = UsableOrNull(GetStdHandle(STD_INPUT_HANDLE));
+
+    if (StandardInput != nullptr) {
+        GetConsoleMode(StandardInput, &SavedInputMode);
+        SetConsoleMode(StandardInput, 0);
+    }
+
+    PreviousScreen = UsableOrNull(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+
+    Screen = UsableOrNull(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                    TextModeBuffer, nullptr));
+    BufferSize = {ScreenColumns, ScreenRows};
+    SetConsoleScreenBufferSize(Screen, BufferSize);
+
+    GameScreen = ScreenBuffer{};
+
+    CursorInfo = {100, FALSE};
+    SetConsoleCursorInfo(Screen, &CursorInfo);
+    SetConsoleMode(Screen, 0);
+    Present(GameScreen);
+    SetConsoleActiveScreenBuffer(Screen);
+
+    const SMALL_RECT window = {0, 0, ScreenColumns - 1, ScreenRows - 1};
+    SetConsoleWindowInfo(Screen, TRUE, &window);
+    SetConsoleCtrlHandler(&WindowsConsoleHost::OnConsoleControl, TRUE);
+    COORD newDimensions = BufferSize;
+    SetConsoleDisplayMode(Screen, WindowedDisplay, &newDimensions);
+
+    IsOpen = true;
+    Running.store(1);
+}
+
+void WindowsConsoleHost::Close() {
+    if (!IsOpen) return;
+    IsOpen = false;
+    SetConsoleCtrlHandler(&WindowsConsoleHost::OnConsoleControl, FALSE);
+    if (StandardInput != nullptr) SetConsoleMode(StandardInput, SavedInputMode);
+    HANDLE previous = PreviousScreen != nullptr ? PreviousScreen : StandardOutput;
+    if (previous != nullptr) SetConsoleActiveScreenBuffer(previous);
+    if (PreviousScreen != nullptr) {
+        CloseHandle(PreviousScreen);
+        PreviousScreen = nullptr;
+    }
+    if (Screen != nullptr) {
+        CloseHandle(Screen);
+        Screen = nullptr;
+    }
+}
+
+BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
+    switch (event) {
+    case CTRL_CLOSE_EVENT: Running.store(0); return TRUE;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: Running.store(0); return FALSE;
+    default: return TRUE;
+    }
+}
+
+uint32_t WindowsConsoleHost::GetTickCount() { return ::GetTickCount(); }
+
+void WindowsConsoleHost::WaitForFrame() {
+    if (!HasPerformanceCounter) {
+        Sleep(10);
+        return;
+    }
+    LARGE_INTEGER now;
+    do {
+        QueryPerformanceCounter(&now);
+    } while (!FrameHasElapsed(now.QuadPart - LastFrameCount, CounterFrequency));
+    LastFrameCount = now.QuadPart;
+}
+
+void WindowsConsoleHost::SampleKeys() {
+    Keys[0] = 0;
+    Keys[1] = 0;
+    for (const GameKey& key : GameKeys) {
+        if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
+    }
+    if (StandardInput == nullptr) return;
+
+    INPUT_RECORD records[MaxInputRecords];
+    DWORD count = 0;
+    const BOOL read = BlockingInput
+                          ? ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)
+                          : PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count);
+    if (!read || count > MaxInputRecords) count = 0;
+    HandleConsoleEvents(records, count);
+    FlushConsoleInputBuffer(StandardInput);
+}
+
+void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
+    BufferSize = {ScreenColumns, ScreenRows};
+    SMALL_RECT target = {0, 0, ScreenColumns - 1, ScreenRows - 1};
+    WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(screen.Cells), BufferSize,
+                        COORD{0, 0}, &target);
+}
+
+void WindowsConsoleHost::ShowReport(const char16_t* text) {
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(ReportCaption),
+                ReportBoxStyle);
+}
+
+}  // namespace zirk

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+#include "host/console_host.h"
+#include "platform/windows/win32.h"
+
+namespace zirk {
+
+// The game's native home: a private 80 by 50 screen buffer of the Windows console,
+// paced by the performance counter, keys read straight from the keyboard.
+class WindowsConsoleHost final : public ConsoleHost {
+public:
+    WindowsConsoleHost() = default;
+    WindowsConsoleHost(const WindowsConsoleHost&) = delete;
+    WindowsConsoleHost& operator=(const WindowsConsoleHost&) = delete;
+    ~WindowsConsoleHost() override;
+
+    void Open() override;
+    void Close() override;
+    uint32_t GetTickCount() override;
+    void WaitForFrame() override;
+    void SampleKeys() override;
+    void Present(const ScreenBuffer& screen) override;
+    void ShowReport(const char16_t* text) override;
+
+    // Runs on a thread of the system's: its only effect on the game is clearing Running.
+    static BOOL WINAPI OnConsoleControl(DWORD event);
+
+    HANDLE StandardOutput = nullptr;
+    HANDLE StandardInput = nullptr;
+    HANDLE Screen = nullptr;
+    bool HasPerformanceCounter = false;
+    int64_t CounterFrequency = 0;
+    int64_t LastFrameCount = 0;
+    DWORD SavedInputMode = 0;
+    COORD BufferSize = {0, 0};
+    CONSOLE_CURSOR_INFO CursorInfo = {0, FALSE};
+    // The buffer shown before Open, opened as CONOUT$: where standard output follows
+    // the active buffer (or is redirected), it cannot bring the old screen back.
+    HANDLE PreviousScreen = nullptr;
+
+private:
+    void ClearFields();
+    bool IsOpen = false;
+};
+
+}  // namespace zirk
