@@ -1,16 +1,90 @@
 #include "host/main_loop.h"
 
+#include "game/init_player.h"
+#include "game/input_state.h"
+#include "game/phase_machine.h"
+#include "game/player_state.h"
+#include "game/run_counters.h"
 #include "host/console_host.h"
+#include "host/report.h"
+#include "host/running.h"
+#include "pieces/playfield.h"
+#include "render/actors.h"
+#include "render/draw_queue.h"
+#include "render/screen_buffer.h"
 
 namespace zirk {
 
-void ResetGameGlobals() {}
+namespace {
+
+// Gives the console back on every way out of RunGame, an exception included.
+class CloseOnExit {
+public:
+    explicit CloseOnExit(ConsoleHost& host) : host_(host) {}
+    ~CloseOnExit() { host_.Close(); }
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    ConsoleHost& host_;
+};
+
+void ShowGameReport(ConsoleHost& host, const PlayerState& player) {
+    char16_t text[ReportCapacity];
+    FormatReport(player, text);
+    host.ShowReport(text);
+}
+
+}  // namespace
+
+void ResetGameGlobals() {
+    Players[0] = PlayerState{};
+    Players[1] = PlayerState{};
+    Playfields[0] = Playfield{};
+    Playfields[1] = Playfield{};
+    Input = InputState{};
+    GameScreen = ScreenBuffer{};
+    Draws = DrawQueue{};
+    Actors = ActorTable{};
+    EffectRandomState = 0;
+    TickSeed = 0;
+    FrameCounter = 0;
+    BlockingInput = false;
+    Running = 0;
+}
 
 GameEnd RunGame(ConsoleHost& host, uint32_t frameLimit) {
-    (void)frameLimit;
+    CloseOnExit closeOnExit(host);
     host.Open();
-    host.Close();
-    return GameEnd::Stopped;
+    TickSeed = host.GetTickCount();
+    Players[0] = InitPlayer(0, ModeFlags::PlayerZero, 0);
+    Players[1] = InitPlayer(1, ModeFlags::PlayerOne, 0);
+    Players[0].StateFlags |= StateFlags::Playing | StateFlags::StartRequest;
+    if (Running != 1) return GameEnd::Stopped;
+
+    for (uint32_t framesRun = 1;; ++framesRun) {
+        host.WaitForFrame();
+        FrameCounter += 1;
+        host.SampleKeys();
+        // The grid drawn last frame; all zero on the first.
+        host.Present(GameScreen);
+        UpdateHeldAndPressed(host.Keys);
+        ClearToBackground(GameScreen);
+        RunDrawQueue(GameScreen);
+        UpdatePlayer(Players[0]);
+        DisplayPlayer(Players[0]);
+        UpdatePlayer(Players[1]);
+        DisplayPlayer(Players[1]);
+        RunActors();
+
+        // Game over is tested first: an Escape in the same frame still gets the report.
+        if ((Players[0].StateFlags & StateFlags::GameOver) != 0) {
+            ShowGameReport(host, Players[0]);
+            return GameEnd::GameOver;
+        }
+        if (Running != 1) return GameEnd::Stopped;
+        if (frameLimit != 0 && framesRun == frameLimit) return GameEnd::FrameLimit;
+    }
 }
 
 }  // namespace zirk

@@ -5,14 +5,120 @@
 namespace zirk {
 
 const char16_t ReportCaption[] = u"ZIRK Game Over";
-const char16_t GradeNames[18][2] = {};
-const char16_t* const MedalNames[4] = {u"None", u"Bronze", u"Silver", u"Gold"};
-const uint8_t FrameHundredths[60] = {};
+
+// Single-character grades carry a leading space so that every grade is two wide.
+const char16_t GradeNames[18][2] = {
+    {u' ', u'9'},  // 0
+    {u' ', u'8'},  // 1
+    {u' ', u'7'},  // 2
+    {u' ', u'6'},  // 3
+    {u' ', u'5'},  // 4
+    {u' ', u'4'},  // 5
+    {u' ', u'3'},  // 6
+    {u' ', u'2'},  // 7
+    {u' ', u'1'},  // 8
+    {u'S', u'1'},  // 9
+    {u'S', u'2'},  // 10
+    {u'S', u'3'},  // 11
+    {u'S', u'4'},  // 12
+    {u'S', u'5'},  // 13
+    {u'S', u'6'},  // 14
+    {u'S', u'7'},  // 15
+    {u'S', u'8'},  // 16
+    {u'S', u'9'},  // 17
+};
+static_assert(sizeof(GradeNames) / sizeof(GradeNames[0]) == 18);
+
+const char16_t* const MedalNames[4] = {
+    u"None",
+    u"Bronze",
+    u"Silver",
+    u"Gold",
+};
+static_assert(sizeof(MedalNames) / sizeof(MedalNames[0]) == 4);
+
+// Entry f is f * 100 / 60 truncated: the frame part of a clock in hundredths.
+const uint8_t FrameHundredths[60] = {
+    0,  1,  3,  5,  6,  8,  10, 11, 13, 15,
+    16, 18, 20, 21, 23, 25, 26, 28, 30, 31,
+    33, 35, 36, 38, 40, 41, 43, 45, 46, 48,
+    50, 51, 53, 55, 56, 58, 60, 61, 63, 65,
+    66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
+    83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
+};
+static_assert(sizeof(FrameHundredths) == 60);
+
+namespace {
+
+// Appends to a fixed buffer; whatever would not fit (one unit kept for the terminating
+// zero) is cut off rather than written past the end.
+class ReportWriter {
+public:
+    explicit ReportWriter(char16_t (&text)[ReportCapacity]) : text_(text) {}
+
+    void Unit(char16_t unit) {
+        if (length_ < ReportCapacity - 1) text_[length_++] = unit;
+    }
+    void Text(const char16_t* zeroTerminated) {
+        while (*zeroTerminated != 0) Unit(*zeroTerminated++);
+    }
+    // Decimal, at least minDigits wide with leading zeros (%d is width 1, %02d width 2).
+    void Number(uint32_t value, int minDigits) {
+        char16_t digits[10];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int pad = count; pad < minDigits; ++pad) Unit(u'0');
+        while (count > 0) Unit(digits[--count]);
+    }
+    size_t Finish() {
+        text_[length_] = 0;
+        return static_cast<size_t>(length_);
+    }
+
+private:
+    char16_t (&text_)[ReportCapacity];
+    int length_ = 0;
+};
+
+// Out-of-range levels and grades would read past the tables: they show as the highest.
+const char16_t* MedalName(uint8_t level) { return MedalNames[level < 4 ? level : 3]; }
+
+}  // namespace
 
 size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity]) {
-    (void)player;
-    text[0] = 0;
-    return 0;
+    const uint16_t grade = player.Grade < 18 ? player.Grade : 17;
+    const char16_t gradeText[3] = {GradeNames[grade][0], GradeNames[grade][1], 0};
+    const uint8_t frames = player.Clock.Frames < 60 ? player.Clock.Frames : 59;
+
+    ReportWriter out(text);
+    out.Text(u"Grade:\t\t");
+    out.Text(gradeText);
+    out.Text(u"\nLevel:\t\t");
+    out.Number(player.Level, 1);
+    out.Text(u"\nScore:\t\t");
+    out.Number(player.Score, 1);
+    out.Text(u"\nTime:\t\t");
+    out.Number(player.Clock.Minutes, 2);
+    out.Unit(u':');
+    out.Number(player.Clock.Seconds, 2);
+    out.Unit(u':');
+    out.Number(FrameHundredths[frames], 2);
+    out.Text(u"\nMedal AllClear:\t");
+    out.Text(MedalName(player.Medals[Medal::AllClear]));
+    out.Text(u"\nMedal SectionTime:\t");
+    out.Text(MedalName(player.Medals[Medal::SectionTime]));
+    out.Text(u"\nMedal SKill:\t");
+    out.Text(MedalName(player.Medals[Medal::SKill]));
+    out.Text(u"\nMedal REcovery:\t");
+    out.Text(MedalName(player.Medals[Medal::REcovery]));
+    out.Text(u"\nMedal ROtate:\t");
+    out.Text(MedalName(player.Medals[Medal::ROtate]));
+    out.Text(u"\nMedal COmbo:\t");
+    out.Text(MedalName(player.Medals[Medal::COmbo]));
+    return out.Finish();
 }
 
 }  // namespace zirk

@@ -1,1 +1,58 @@
-// The headless console: scripted keys, an instant frame wait, the grid kept in memory.
+#include "platform/headless/headless_host.h"
+
+#include <utility>
+
+#include "host/running.h"
+
+namespace zirk {
+
+HeadlessHost::HeadlessHost(uint32_t tickCount, std::vector<ScriptRun> script)
+    : tickCount_(tickCount), script_(std::move(script)) {}
+
+void HeadlessHost::Open() {
+    Keys[0] = 0;
+    Keys[1] = 0;
+    open_ = true;
+    ++openCount_;
+    Running = 1;
+}
+
+void HeadlessHost::Close() {
+    if (!open_) return;
+    open_ = false;
+    ++closeCount_;
+}
+
+uint32_t HeadlessHost::GetTickCount() { return tickCount_; }
+
+void HeadlessHost::WaitForFrame() {}
+
+void HeadlessHost::SampleKeys() {
+    Keys[0] = 0;
+    Keys[1] = 0;
+    if (run_ >= script_.size()) return;
+    const ScriptRun& run = script_[run_];
+    Keys[0] = run.Keys;
+    if (run.Escape) Running = 0;
+    if (++runFrame_ >= run.Frames) {
+        ++run_;
+        runFrame_ = 0;
+    }
+}
+
+void HeadlessHost::Present(const ScreenBuffer& screen) {
+    presented_ = screen;
+    ++presentCount_;
+}
+
+void HeadlessHost::ShowReport(const char16_t* text) {
+    size_t length = 0;
+    while (length < ReportCapacity - 1 && text[length] != 0) {
+        report_[length] = text[length];
+        ++length;
+    }
+    report_[length] = 0;
+    reportShown_ = true;
+}
+
+}  // namespace zirk

@@ -1,1 +1,104 @@
-int main() { return 0; }
+// Runs the game's own main loop over the headless host: a seed and a key script in, the
+// state, the screen and the report out.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/input_state.h"
+#include "game/player_state.h"
+#include "game/run_counters.h"
+#include "host/main_loop.h"
+#include "host/running.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/key_script.h"
+#include "render/screen_buffer.h"
+#include "tools/zirk-sim/options.h"
+#include "tools/zirk-sim/state_json.h"
+#include "tools/zirk-sim/text_output.h"
+
+namespace {
+
+constexpr int BadInput = 2;
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "zirk-sim: %s\n", problem.c_str());
+    return BadInput;
+}
+
+// The whole script, from a file or standard input; false with errno set on failure.
+bool ReadAll(std::FILE* file, std::string& text) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    return std::ferror(file) == 0;
+}
+
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+    const bool standardInput = path == "-";
+    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    bool ok = file != nullptr && ReadAll(file, text);
+    const int readError = errno;
+    if (file != nullptr && !standardInput) std::fclose(file);
+    if (!ok) {
+        error = "cannot read script " + (standardInput ? std::string("from standard input")
+                                                       : zirk::QuotedForMessage(path)) +
+                ": " + std::strerror(readError);
+    }
+    return ok;
+}
+
+const char* EndName(zirk::GameEnd end) {
+    switch (end) {
+        case zirk::GameEnd::GameOver: return "gameover";
+        case zirk::GameEnd::Stopped: return "escape";
+        case zirk::GameEnd::FrameLimit: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zirk;
+    const sim::OptionsParse parsed = sim::ParseOptions(argc, argv);
+    if (!parsed.Ok) return Fail(parsed.Error);
+    const sim::SimOptions& options = parsed.Options;
+
+    KeyScript script;
+    if (options.HasScript) {
+        std::string text;
+        std::string error;
+        if (!ReadScript(options.ScriptPath, text, error)) return Fail(error);
+        KeyScriptParse keys = ParseKeyScript(text);
+        if (!keys.Ok) {
+            const std::string name = options.ScriptPath == "-" ? "standard input" : options.ScriptPath;
+            return Fail("script " + QuotedForMessage(name) + ", " + keys.Error);
+        }
+        script = std::move(keys.Script);
+    }
+    const uint32_t frames = options.HasFrames            ? options.Frames
+                            : script.FrameCount > 0 ? static_cast<uint32_t>(script.FrameCount)
+                                                    : 1;
+
+    ResetGameGlobals();
+    static HeadlessHost host(options.Seed, std::move(script.Runs));  // 16 KB of grid: not on the stack
+    const GameEnd end = RunGame(host, frames);
+
+    std::string out;
+    if (options.DumpState) {
+        const sim::RunSummary run{host.PresentCount(), EndName(end), TickSeed, FrameCounter, Running.load()};
+        sim::AppendStateJson(out, run, Input, Players[0]);
+        out += '\n';
+    }
+    if (options.DumpScreen) sim::AppendScreen(out, GameScreen);
+    if (options.DumpReport && end == GameEnd::GameOver) {
+        sim::AppendUtf8(out, host.ReportText());
+        out += '\n';
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "zirk-sim: cannot write standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "host/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "game/init_player.h"
+#include "game/input_state.h"
+#include "game/player_state.h"
+#include "game/run_counters.h"
+#include "host/console_host.h"
+#include "host/report.h"
+#include "host/running.h"
+#include "render/draw_queue.h"
+#include "render/screen_buffer.h"
+
+namespace zirk {
+namespace {
+
+// Records what the loop hands the console; keys and events come from per-frame hooks.
+class RecordingHost : public ConsoleHost {
+public:
+    void Open() override {
+        ++opens;
+        Running = runningAfterOpen;
+    }
+    void Close() override { ++closes; }
+    uint32_t GetTickCount() override { return tickCount; }
+    void WaitForFrame() override { ++waits; }
+    void SampleKeys() override {
+        ++samples;
+        Keys[0] = keys ? keys(samples) : 0;
+        Keys[1] = 0;
+        if (escapeAt == samples) Running = 0;
+    }
+    void Present(const ScreenBuffer& screen) override {
+        if (throwAtPresent == presented.size() + 1) throw std::runtime_error("console lost");
+        presented.push_back(screen);
+    }
+    void ShowReport(const char16_t* text) override { reports.emplace_back(text); }
+
+    uint8_t runningAfterOpen = 1;
+    uint32_t tickCount = 0;
+    std::function<uint8_t(uint32_t frame)> keys;
+    uint32_t escapeAt = 0;        // frame whose sample delivers Escape; 0 never
+    size_t throwAtPresent = 0;    // frame whose Present throws; 0 never
+    int opens = 0, closes = 0;
+    uint32_t waits = 0, samples = 0;
+    std::vector<ScreenBuffer> presented;
+    std::vector<std::u16string> reports;
+};
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGameGlobals(); }
+    void TearDown() override { ResetGameGlobals(); }
+};
+
+bool Shows(const ScreenBuffer& screen, char16_t character) {
+    for (const CharInfo& cell : screen.Cells) {
+        if (cell.Char == character) return true;
+    }
+    return false;
+}
+
+bool AllCells(const ScreenBuffer& screen, CharInfo expected) {
+    for (const CharInfo& cell : screen.Cells) {
+        if (cell.Char != expected.Char || cell.Attributes != expected.Attributes) return false;
+    }
+    return true;
+}
+
+constexpr char16_t WellCorner = u'\u2554';  // the well frame's top left corner
+
+// Frames until player 0 tops out with no key held, found by running the game once.
+uint32_t FramesToTopOut() {
+    ResetGameGlobals();
+    RecordingHost host;
+    EXPECT_EQ(RunGame(host, 20000), GameEnd::GameOver);
+    const uint32_t frames = host.samples;
+    ResetGameGlobals();
+    return frames;
+}
+
+TEST_F(MainLoopTest, StartUpMakesBothPlayersFromTheTickCount) {
+    RecordingHost host;
+    host.tickCount = 0x1234ABCD;
+    host.runningAfterOpen = 0;
+    EXPECT_EQ(RunGame(host), GameEnd::Stopped);
+
+    EXPECT_EQ(TickSeed, 0x1234ABCDu);
+    EXPECT_EQ(Players[0].StateFlags, 0x12004u);  // Playing, StartRequest, ShowWell
+    EXPECT_EQ(Players[0].ModeFlags, 0x0032);
+    EXPECT_EQ(Players[1].StateFlags, 0x10000u);  // ShowWell only
+    EXPECT_EQ(Players[1].ModeFlags, 0x0242);
+    const PlayerState expected = InitPlayer(1, 0x0242, 0);
+    EXPECT_EQ(Players[1].RandomSeed, expected.RandomSeed);
+    EXPECT_EQ(Players[1].NextPiece, expected.NextPiece);
+}
+
+TEST_F(MainLoopTest, RunningAlreadyZeroRunsNoFramesAndCloses) {
+    RecordingHost host;
+    host.runningAfterOpen = 0;
+    EXPECT_EQ(RunGame(host), GameEnd::Stopped);
+    EXPECT_EQ(host.opens, 1);
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(host.waits, 0u);
+    EXPECT_EQ(host.samples, 0u);
+    EXPECT_TRUE(host.presented.empty());
+    EXPECT_EQ(FrameCounter, 0u);
+}
+
+// The well is queued by player 0's display step of frame 1, drawn in frame 2 and written
+// to the console in frame 3.
+TEST_F(MainLoopTest, QueuedInFrameNIsDrawnInNPlusOneAndPresentedInNPlusTwo) {
+    RecordingHost host;
+    EXPECT_EQ(RunGame(host, 3), GameEnd::FrameLimit);
+    ASSERT_EQ(host.presented.size(), 3u);
+    EXPECT_TRUE(AllCells(host.presented[0], CharInfo{0, 0})) << "frame 1 shows the all-zero grid";
+    EXPECT_TRUE(AllCells(host.presented[1], BackgroundCell)) << "frame 1 drew an empty queue";
+    EXPECT_TRUE(Shows(host.presented[2], WellCorner)) << "the well reaches the console in frame 3";
+}
+
+TEST_F(MainLoopTest, GridAtTheEndIsTheOneDrawnInTheLastFrame) {
+    RecordingHost host;
+    EXPECT_EQ(RunGame(host, 2), GameEnd::FrameLimit);
+    EXPECT_TRUE(Shows(GameScreen, WellCorner));
+    EXPECT_FALSE(Shows(host.presented.back(), WellCorner));
+}
+
+TEST_F(MainLoopTest, EachFrameWaitsCountsAndSamplesOnce) {
+    RecordingHost host;
+    host.keys = [](uint32_t frame) { return static_cast<uint8_t>(frame == 4 ? 0x10 : 0); };
+    EXPECT_EQ(RunGame(host, 4), GameEnd::FrameLimit);
+    EXPECT_EQ(host.waits, 4u);
+    EXPECT_EQ(host.samples, 4u);
+    EXPECT_EQ(FrameCounter, 4u);
+    EXPECT_EQ(host.closes, 1);
+    // The keys of the frame reach the input state before the players run.
+    EXPECT_EQ(Input.Held[0], 0x10);
+    EXPECT_EQ(Input.Pressed[0], 0x10);
+}
+
+TEST_F(MainLoopTest, EscapeEndsAtTheEndOfItsFrameWithoutReport) {
+    RecordingHost host;
+    host.escapeAt = 5;
+    EXPECT_EQ(RunGame(host, 100), GameEnd::Stopped);
+    EXPECT_EQ(host.samples, 5u);
+    EXPECT_EQ(host.presented.size(), 5u);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(host.closes, 1);
+}
+
+TEST_F(MainLoopTest, TopOutShowsTheReportEvenWithEscapeInTheSameFrame) {
+    const uint32_t topOut = FramesToTopOut();
+    ASSERT_GT(topOut, 1u);
+
+    for (const uint32_t escapeAt : {0u, topOut}) {
+        ResetGameGlobals();
+        RecordingHost host;
+        host.escapeAt = escapeAt;
+        EXPECT_EQ(RunGame(host, 20000), GameEnd::GameOver) << "escape at " << escapeAt;
+        EXPECT_EQ(host.samples, topOut);
+        ASSERT_EQ(host.reports.size(), 1u);
+        char16_t expected[ReportCapacity];
+        FormatReport(Players[0], expected);
+        EXPECT_EQ(host.reports[0], std::u16string(expected));
+        EXPECT_EQ(host.closes, 1);
+    }
+
+    ResetGameGlobals();
+    RecordingHost host;
+    host.escapeAt = topOut - 1;
+    EXPECT_EQ(RunGame(host, 20000), GameEnd::Stopped);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+TEST_F(MainLoopTest, ExceptionLeavingTheLoopStillCloses) {
+    RecordingHost host;
+    host.throwAtPresent = 3;
+    EXPECT_THROW(RunGame(host), std::runtime_error);
+    EXPECT_EQ(host.closes, 1);
+}
+
+TEST_F(MainLoopTest, ResetPutsEveryGlobalBackToZero) {
+    RecordingHost host;
+    RunGame(host, 50);
+    BlockingInput = true;
+    ASSERT_NE(FrameCounter, 0u);
+
+    ResetGameGlobals();
+    EXPECT_EQ(TickSeed, 0u);
+    EXPECT_EQ(FrameCounter, 0u);
+    EXPECT_EQ(Running, 0);
+    EXPECT_FALSE(BlockingInput);
+    EXPECT_EQ(Players[0].StateFlags, 0u);
+    EXPECT_EQ(Players[0].Field, nullptr);
+    EXPECT_EQ(Draws.Count, 0);
+    EXPECT_EQ(Draws.Head, nullptr);
+    EXPECT_TRUE(AllCells(GameScreen, CharInfo{0, 0}));
+    const InputState zeroInput{};
+    EXPECT_EQ(std::memcmp(&Input, &zeroInput, sizeof Input), 0);
+}
+
+// The same tick count and keys give the same game, frame for frame.
+TEST_F(MainLoopTest, SameSeedAndKeysReplayTheSameGrids) {
+    auto keys = [](uint32_t frame) { return static_cast<uint8_t>(frame % 7 == 0 ? 0x20 : frame % 11 == 0 ? 0x08 : 0); };
+    RecordingHost first;
+    first.tickCount = 77;
+    first.keys = keys;
+    RunGame(first, 300);
+    const PlayerState firstPlayer = Players[0];
+
+    ResetGameGlobals();
+    RecordingHost second;
+    second.tickCount = 77;
+    second.keys = keys;
+    RunGame(second, 300);
+
+    ASSERT_EQ(first.presented.size(), second.presented.size());
+    for (size_t i = 0; i < first.presented.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&first.presented[i], &second.presented[i], sizeof(ScreenBuffer)), 0) << "frame " << i + 1;
+    }
+    EXPECT_EQ(Players[0].Score, firstPlayer.Score);
+    EXPECT_EQ(Players[0].RandomSeed, firstPlayer.RandomSeed);
+}
+
+}  // namespace
+}  // namespace zirk

@@ -1,0 +1,100 @@
+#include "tools/zirk-sim/options.h"
+
+#include <string_view>
+
+#include "platform/headless/key_script.h"
+
+namespace zirk::sim {
+
+namespace {
+
+// Decimal, or hexadecimal after 0x; no sign, no spaces, at most 2^32-1.
+bool ParseNumber(std::string_view text, uint32_t& number) {
+    uint32_t base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFu) return false;
+    }
+    number = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ParseDump(std::string_view list, SimOptions& options, std::string& error) {
+    options.DumpState = options.DumpScreen = options.DumpReport = false;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = list.find(',', start);
+        const std::string_view item = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
+        if (item == "state") options.DumpState = true;
+        else if (item == "screen") options.DumpScreen = true;
+        else if (item == "report") options.DumpReport = true;
+        else {
+            error = "--dump: unknown section " + QuotedForMessage(item) + " (expected state, screen or report)";
+            return false;
+        }
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+OptionsParse ParseOptions(int argc, const char* const* argv) {
+    OptionsParse result;
+    SimOptions& options = result.Options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool takesValue = argument == "--seed" || argument == "--frames" || argument == "--dump";
+        if (takesValue) {
+            if (i + 1 >= argc) {
+                result.Error = std::string(argument) + " needs a value";
+                return result;
+            }
+            const std::string_view value = argv[++i];
+            if (argument == "--seed") {
+                if (!ParseNumber(value, options.Seed)) {
+                    result.Error = "--seed: " + QuotedForMessage(value) +
+                                   " is not a number from 0 to 4294967295 (decimal or 0x hex)";
+                    return result;
+                }
+            } else if (argument == "--frames") {
+                uint32_t frames = 0;
+                const bool decimal = value.size() < 2 || (value[1] != 'x' && value[1] != 'X');
+                if (!decimal || !ParseNumber(value, frames) || frames == 0) {
+                    result.Error = "--frames: " + QuotedForMessage(value) +
+                                   " is not a decimal number from 1 to 4294967295";
+                    return result;
+                }
+                options.HasFrames = true;
+                options.Frames = frames;
+            } else if (!ParseDump(value, options, result.Error)) {
+                return result;
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            result.Error = "unknown option " + QuotedForMessage(argument);
+            return result;
+        } else if (options.HasScript) {
+            result.Error = "more than one script: " + QuotedForMessage(options.ScriptPath) + " and " +
+                           QuotedForMessage(argument);
+            return result;
+        } else {
+            options.HasScript = true;
+            options.ScriptPath = argument;
+        }
+    }
+    result.Ok = true;
+    return result;
+}
+
+}  // namespace zirk::sim

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zirk::sim {
+
+struct SimOptions {
+    uint32_t Seed = 0;
+    bool HasFrames = false;
+    uint32_t Frames = 0;  // at least 1 when given
+    bool DumpState = true;
+    bool DumpScreen = false;
+    bool DumpReport = false;
+    bool HasScript = false;
+    std::string ScriptPath;  // "-" for standard input
+};
+
+struct OptionsParse {
+    bool Ok = false;
+    SimOptions Options;
+    std::string Error;  // one line naming the option
+};
+
+OptionsParse ParseOptions(int argc, const char* const* argv);
+
+}  // namespace zirk::sim
