@@ -20,6 +20,8 @@ struct AwardCase {
     uint8_t ChainCountAfter;
 };
 
+void PrintTo(const AwardCase& c, std::ostream* os) { *os << c.Name; }
+
 const AwardCase AwardCases[] = {
     {"first single", 0, 0, 0, 0, 1, 1, 1, 10, 0, 0},
     {"four rows at 250 make a grade", 0, 0, 0, 0, 7, 250, 4, 0, 1, 1},
@@ -58,11 +60,7 @@ TEST_P(AwardGradePointsTest, PointsGradeAndChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AwardGradePointsTest, ::testing::ValuesIn(AwardCases),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(RulesTest, LockWithoutClearBreaksTheChainAndKeepsThePoints) {
     PlayerState& p = Player();

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "game/input_state.h"
 #include "game/player_state.h"
 #include "pieces/playfield.h"
@@ -40,7 +43,8 @@ protected:
 
         for (int row = 0; row < PlayfieldRows; ++row) {
             for (int column = 0; column < PlayfieldColumns; ++column) {
-                if (row == 0 || column == 0 || column == PlayfieldColumns - 1) Field().At(row, column).Kind = PieceType::Wall;
+                const bool wall = row == 0 || column == 0 || column == PlayfieldColumns - 1;
+                if (wall) Field().At(row, column).Kind = PieceType::Wall;
             }
         }
     }
@@ -64,6 +68,18 @@ protected:
             if (c.Flags != 0 || c.Kind != 0 || c.FadeTimer != 0) return false;
         }
         return true;
+    }
+};
+
+// Test names for a table of cases: the case's Name with anything but letters and digits as '_'.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.Name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
     }
 };
 

@@ -1,8 +1,5 @@
 #include "rules/scoring.h"
 
-#include <cctype>
-#include <string>
-
 #include "rules_fixture.h"
 
 namespace zirk {
@@ -22,6 +19,8 @@ struct ScoreCase {
     uint16_t LevelAfter;
     uint16_t ComboAfter;
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.Name; }
 
 const ScoreCase ScoreCases[] = {
     {"first single", 0, 0, 1, 30, 30, 0, 0, 1, 2, 1, 1},
@@ -58,11 +57,7 @@ TEST_P(ScoreClearTest, PointsLevelAndCombo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ScoreClearTest, ::testing::ValuesIn(ScoreCases),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(RulesTest, ComboRunsThroughSinglesAndResetsOnAnEmptyLock) {
     PlayerState& p = Player();
