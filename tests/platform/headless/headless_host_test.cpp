@@ -1,0 +1,56 @@
+#include "platform/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/running.h"
+
+namespace zirk {
+namespace {
+
+TEST(HeadlessHostTest, SamplesTheScriptFrameByFrameThenNoKeys) {
+    HeadlessHost host(0, {{0x10, false, 2}, {0, true, 1}, {0x48, false, 1}});
+    host.Open();
+    EXPECT_EQ(Running, 1);
+
+    const struct {
+        uint8_t keys;
+        uint8_t running;
+    } frames[] = {{0x10, 1}, {0x10, 1}, {0x00, 0}, {0x48, 0}, {0x00, 0}, {0x00, 0}};
+    for (size_t i = 0; i < sizeof frames / sizeof frames[0]; ++i) {
+        host.SampleKeys();
+        EXPECT_EQ(host.Keys[0], frames[i].keys) << "frame " << i + 1;
+        EXPECT_EQ(host.Keys[1], 0) << "frame " << i + 1;
+        EXPECT_EQ(Running, frames[i].running) << "frame " << i + 1;
+    }
+    host.Close();
+    Running = 0;
+}
+
+TEST(HeadlessHostTest, KeepsTheGridAndTheReportAndClosesOnce) {
+    HeadlessHost host(0xDEADBEEF, {});
+    EXPECT_EQ(host.GetTickCount(), 0xDEADBEEFu);
+    host.Open();
+
+    static ScreenBuffer grid{};
+    grid.Cells[4321 % ScreenCellCount] = CharInfo{u'x', 0x1F};
+    host.Present(grid);
+    grid.Cells[0] = CharInfo{u'y', 0x02};  // changes after Present are not seen
+    EXPECT_EQ(host.PresentCount(), 1u);
+    EXPECT_EQ(host.LastPresented().Cells[4321 % ScreenCellCount].Char, u'x');
+    EXPECT_EQ(host.LastPresented().Cells[0].Char, 0);
+
+    EXPECT_FALSE(host.ReportShown());
+    host.ShowReport(u"Grade:\t\t 9");
+    EXPECT_TRUE(host.ReportShown());
+    EXPECT_EQ(std::u16string(host.ReportText()), u"Grade:\t\t 9");
+
+    host.Close();
+    host.Close();
+    EXPECT_EQ(host.CloseCount(), 1);
+    Running = 0;
+}
+
+}  // namespace
+}  // namespace zirk
