@@ -19,15 +19,15 @@ bool Borrow(uint8_t& part) {
 }  // namespace
 
 void CountUp(GameClock& clock) {
-    if (++clock.Frames == PerUnit) {
-        clock.Frames = 0;
-        ++clock.Seconds;
+    if (++clock.Frames != PerUnit) {
+        return;
     }
-    if (clock.Seconds == PerUnit) {
-        clock.Seconds = 0;
-        ++clock.Minutes;
+    clock.Frames = 0;
+    if (++clock.Seconds != PerUnit) {
+        return;
     }
-    if (clock.Minutes == PerUnit) {
+    clock.Seconds = 0;
+    if (++clock.Minutes == PerUnit) {
         clock.Minutes = 0;
     }
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr uint16_t FinalLevel = 999;
 constexpr GameClock ClockCap = {40, 39, 59};
 constexpr GameClock LateGameAfter = {15, 0, 0};
-constexpr uint16_t GhostAlwaysBelowLevel = 100;
+constexpr uint16_t GhostWithoutMasterBelowLevel = 100;
 
 bool IsPast(const GameClock& clock, const GameClock& limit) {
     if (clock.Minutes != limit.Minutes) {
@@ -102,7 +102,7 @@ void DisplayPlayer(PlayerState& player) {
         DrawPiece(player, PieceView::NextView);
     }
     if ((player.StateFlags & StateFlags::ShowGhost) &&
-        (player.Level < GhostAlwaysBelowLevel || (player.ModeFlags & ModeFlags::Master))) {
+        (player.Level < GhostWithoutMasterBelowLevel || (player.ModeFlags & ModeFlags::Master))) {
         DrawPiece(player, PieceView::GhostView);
     }
     if (player.StateFlags & StateFlags::ShowWell) {
