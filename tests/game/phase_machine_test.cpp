@@ -131,6 +131,23 @@ TEST_F(PhaseMachineTest, GameRunsReadySpawnActiveLockAndEntryDelayWithTheClockFr
     EXPECT_TRUE(Players[1].Clock.Frames == 0 && Players[1].Phase == GamePhase::Ready);
 }
 
+TEST_F(PhaseMachineTest, LeftHeldThroughTheIntroShiftsTheFirstPieceAtOnceAndEveryFrame) {
+    Players[0] = InitPlayer(0, ModeFlags::PlayerZero, StateFlags::Playing | StateFlags::StartRequest);
+    for (int i = 0; i < 100; ++i) {
+        Keys(KeyBits::Left);
+        UpdatePlayer(P());
+    }
+    EXPECT_EQ(P().ShiftTimer, 100);
+    Keys(KeyBits::Left);
+    UpdatePlayer(P());  // Spawn
+    ASSERT_EQ(P().Phase, GamePhase::Active);
+    for (int16_t column = 3; column >= 1; --column) {
+        Keys(KeyBits::Left);
+        UpdatePlayer(P());
+        EXPECT_EQ(P().PieceX, column);
+    }
+}
+
 TEST_F(PhaseMachineTest, DownReleasedIsSetOnAnyDispatchedFrameWithDownUp) {
     P().Phase = GamePhase::EntryDelay;
     P().PhaseTimer = 20;
