@@ -48,6 +48,13 @@ bool ParseToken(std::string_view token, ScriptRun& run, std::string& error) {
     return true;
 }
 
+// Nothing of the script is kept when it has an error.
+KeyScriptParse Failure(uint64_t line, const std::string& problem) {
+    KeyScriptParse failed;
+    failed.Error = "line " + std::to_string(line) + ": " + problem;
+    return failed;
+}
+
 }  // namespace
 
 std::string QuotedForMessage(std::string_view token) {
@@ -89,13 +96,10 @@ KeyScriptParse ParseKeyScript(std::string_view text) {
             ScriptRun run{};
             std::string error;
             if (!ParseToken(token, run, error)) {
-                result.Error = "line " + std::to_string(line) + ": " + error;
-                return result;
+                return Failure(line, error);
             }
             if (result.Script.FrameCount + run.Frames > MaxScriptFrames) {
-                result.Error = "line " + std::to_string(line) + ": token " + QuotedForMessage(token) +
-                               " takes the script past 4294967295 frames";
-                return result;
+                return Failure(line, "token " + QuotedForMessage(token) + " takes the script past 4294967295 frames");
             }
             result.Script.FrameCount += run.Frames;
             // Neighbouring runs of the same frame are kept as one.

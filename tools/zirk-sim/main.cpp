@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                                                     : 1;
 
     ResetGameGlobals();
-    static HeadlessHost host(options.Seed, std::move(script.Runs));  // 16 KB of grid: not on the stack
+    HeadlessHost host(options.Seed, std::move(script.Runs));
     const GameEnd end = RunGame(host, frames);
 
     std::string out;
