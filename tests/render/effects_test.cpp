@@ -29,6 +29,9 @@ TEST(Trigonometry, TablesFollowTheTruncatedSine) {
     EXPECT_EQ(Cos256(128), -65536);
     EXPECT_EQ(Cos256(192), 0);
     EXPECT_EQ(Sin256(3) >> 8, 18);
+    // Beyond the half turn the effects use, the sine goes on below zero.
+    EXPECT_EQ(Sin256(192), -65536);
+    EXPECT_EQ(Sin256(129), -1608);
 }
 
 TEST_F(EffectsTest, EffectRandomWorkedExamples) {
@@ -42,6 +45,11 @@ TEST_F(EffectsTest, EffectRandomWorkedExamples) {
     // One value always gives 0 but still moves the stream on.
     EXPECT_EQ(EffectRandom(1), 0u);
     EXPECT_NE(EffectRandomState, 0x02000700u);
+
+    // No range at all gives 0 instead of a division by zero, and still moves on.
+    const uint32_t before = EffectRandomState;
+    EXPECT_EQ(EffectRandom(0), 0u);
+    EXPECT_NE(EffectRandomState, before);
 }
 
 TEST_F(EffectsTest, EffectRandomUsesTheSignedWideProduct) {
@@ -125,6 +133,12 @@ TEST_F(EffectsTest, DebrisStopsWhereTheTableRunsOut) {
     StartRowDebris(Players[0], 6, 1);
     StartAllClearEffect(Players[0]);  // nothing to take: silently none
     EXPECT_EQ(Actors.Slots[ActorSlotCount - 1].Y, (390 - 16 * 5 - 8) << 16);
+}
+
+TEST_F(EffectsTest, DebrisOfARowOutsideTheFieldIsNone) {
+    StartRowDebris(Players[0], -1, 0);
+    StartRowDebris(Players[0], PlayfieldRows, 0);
+    EXPECT_EQ(Actors.Slots[0].Update, nullptr);
 }
 
 TEST_F(EffectsTest, DebrisFallsAndIsDrawnEachFrame) {

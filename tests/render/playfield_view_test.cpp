@@ -184,6 +184,9 @@ TEST_F(PlayfieldViewTest, StackCellsByState) {
          {CellFlags::Fading | CellFlags::Hidden, PieceType::O, 49}},
         {"last flash", {CellFlags::Fading, PieceType::Z | CellKind::LockFlash | CellKind::FlashCountOne, 0},
          false, 0, {CellFlags::Fading, PieceType::Z | CellKind::FlashCountOne, 0}},
+        // A flash with no count left ends rather than borrowing from the flash bit.
+        {"flash without a count", {CellFlags::Fading, PieceType::T | CellKind::LockFlash, 9}, true, 0xF0,
+         {CellFlags::Fading, PieceType::T, 9}},
         {"empty with a timer", {CellFlags::Fading, PieceType::Empty, 7}, false, 0,
          {CellFlags::Fading, PieceType::Empty, 7}},
     };
@@ -199,6 +202,17 @@ TEST_F(PlayfieldViewTest, StackCellsByState) {
         EXPECT_EQ(after.Kind, c.After.Kind) << c.Name;
         EXPECT_EQ(after.FadeTimer, c.After.FadeTimer) << c.Name;
     }
+}
+
+TEST_F(PlayfieldViewTest, NoPieceNoBlocks) {
+    player.CurrentPiece = PieceType::Empty;  // nothing dealt: there is no shape to look up
+    player.NextPiece = 0x0F;
+    DrawPiece(player, PieceView::PlayView);
+    DrawPiece(player, PieceView::NextView);
+    DrawPiece(player, PieceView::GhostView);
+    EXPECT_EQ(Draws.Count, 0);
+    EXPECT_EQ(BlockColour(0x0F), 0);
+    EXPECT_EQ(BlockColour(PieceType::L), 4);
 }
 
 TEST_F(PlayfieldViewTest, WallsAreNeverDrawn) {
