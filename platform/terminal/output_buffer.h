@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace zirk {
+
+// A byte buffer whose capacity is fixed when it is made, so that building a frame never
+// allocates. Appends that do not fit are dropped and remembered in Overflowed.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(size_t capacity);
+
+    void Clear();
+    void Append(std::string_view bytes);
+    void AppendByte(char byte);
+    void AppendDecimal(uint32_t value);
+    // One UTF-16 code unit as UTF-8; lone surrogates become U+FFFD.
+    void AppendUtf8(uint16_t codeUnit);
+
+    const char* Data() const { return bytes_.get(); }
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return capacity_; }
+    bool Overflowed() const { return overflowed_; }
+    std::string_view View() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t capacity_;
+    size_t size_ = 0;
+    bool overflowed_ = false;
+};
+
+}  // namespace zirk

@@ -1,0 +1,72 @@
+#include "platform/terminal/screen_diff.h"
+
+#include "platform/terminal/output_buffer.h"
+
+namespace zirk {
+namespace {
+
+constexpr uint8_t AnsiForeground = 30;
+constexpr uint8_t AnsiBrightForeground = 90;
+constexpr uint8_t AnsiBackground = 40;
+constexpr uint8_t AnsiBrightBackground = 100;
+constexpr uint16_t ColourBits = 0x00FF;
+constexpr uint8_t IntensityBit = 0x8;
+
+// Code unit 0 and control characters would move the cursor or worse: show a space.
+uint16_t PrintableCodeUnit(uint16_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return u' ';
+    return c;
+}
+
+uint32_t SgrFor(uint8_t consoleIndex, uint8_t normalBase, uint8_t brightBase) {
+    const uint8_t base = (consoleIndex & IntensityBit) ? brightBase : normalBase;
+    return base + AnsiColourIndex(consoleIndex & 0x7);
+}
+
+}  // namespace
+
+void AppendColour(uint16_t attributes, OutputBuffer& out) {
+    const uint8_t foreground = attributes & 0xF;
+    const uint8_t background = (attributes >> 4) & 0xF;
+    out.Append("\x1b[");
+    out.AppendDecimal(SgrFor(foreground, AnsiForeground, AnsiBrightForeground));
+    out.AppendByte(';');
+    out.AppendDecimal(SgrFor(background, AnsiBackground, AnsiBrightBackground));
+    out.AppendByte('m');
+}
+
+void AppendCursorMove(uint32_t column, uint32_t row, OutputBuffer& out) {
+    out.Append("\x1b[");
+    out.AppendDecimal(row + 1);
+    out.AppendByte(';');
+    out.AppendDecimal(column + 1);
+    out.AppendByte('H');
+}
+
+void AppendScreenDiff(const ScreenBuffer& previous, const ScreenBuffer& next, bool fullRepaint,
+                      ScreenOrigin origin, OutputBuffer& out) {
+    bool colourKnown = false;
+    uint16_t colour = 0;
+    for (int row = 0; row < ScreenRows; ++row) {
+        // A run ends at the end of a row: the cursor may be in its pending-wrap state there.
+        int cursorColumn = -1;
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const CharInfo& cell = next.Cells[row * ScreenColumns + column];
+            const CharInfo& old = previous.Cells[row * ScreenColumns + column];
+            const uint16_t attributes = cell.Attributes & ColourBits;
+            if (!fullRepaint && cell.Char == old.Char && attributes == (old.Attributes & ColourBits)) continue;
+            if (cursorColumn != column) {
+                AppendCursorMove(origin.Column + column, origin.Row + row, out);
+            }
+            if (!colourKnown || attributes != colour) {
+                AppendColour(attributes, out);
+                colour = attributes;
+                colourKnown = true;
+            }
+            out.AppendUtf8(PrintableCodeUnit(cell.Char));
+            cursorColumn = column + 1;
+        }
+    }
+}
+
+}  // namespace zirk

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include <termios.h>
+
+#include "host/console_host.h"
+#include "platform/terminal/held_keys.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/output_buffer.h"
+#include "platform/terminal/screen_diff.h"
+#include "render/screen_buffer.h"
+
+namespace zirk {
+
+// The console host for POSIX terminals: raw input, the alternate screen, the kitty
+// keyboard protocol where the terminal has it, and a diff of the grid written once per
+// frame. Signals end, suspend or resize the game as the console's events would.
+class TerminalHost final : public ConsoleHost, private KeyEventSink {
+public:
+    TerminalHost();
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    static bool StandardStreamsAreTerminals();
+
+    void Open() override;
+    void Close() override;
+    uint32_t GetTickCount() override;
+    void WaitForFrame() override;
+    void SampleKeys() override;
+    void Present(const ScreenBuffer& screen) override;
+    void ShowReport(const char16_t* text) override;
+
+private:
+    static constexpr int FrameRecordLimit = 8;  // events looked at per frame; the rest are dropped
+    static constexpr size_t ReadChunk = 4096;
+    static constexpr size_t ReportUtf8Capacity = 3 * 256 + 2;
+
+    void OnKeyEvent(const KeyEvent& event) override;
+
+    void PinToLowestProcessor();
+    void DetectTerminal();
+    void BuildRestoreBytes();
+    void TakeTerminal(bool askForSize);
+    void GiveTerminalBack();
+    void Suspend();
+
+    // Reads what has arrived, waiting up to timeoutMs (-1: until something happens),
+    // then deals with signals that came meanwhile.
+    void PumpInput(int timeoutMs);
+    void PumpAvailableInput();
+    void ServiceSignals();
+    void InputClosed();
+
+    void UpdateSize();
+    void HoldWhileTooSmall();
+    void RepaintNow();
+    void WriteAll(const char* bytes, size_t count);
+    void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
+
+    // Performance-counter state, as the console keeps it.
+    bool HasPerformanceCounter = false;
+    int64_t CounterFrequency = 0;
+    int64_t LastFrameCount = 0;
+
+    bool open_ = false;
+    bool taken_ = false;  // the terminal is in our modes and shows our screen
+    bool inputClosed_ = false;
+    bool detecting_ = false;
+    bool kitty_ = false;
+    bool synchronizedOutput_ = false;
+    bool resizeAsked_ = false;
+    uint16_t originalColumns_ = 0;
+    uint16_t originalRows_ = 0;
+    uint16_t columns_ = ScreenColumns;
+    uint16_t rows_ = ScreenRows;
+    bool tooSmall_ = false;
+    bool noticeShown_ = false;
+    bool needFullRepaint_ = true;
+    ScreenOrigin origin_ = {0, 0};
+    termios rawTermios_ = {};
+
+    // Set by the key events of the current wait.
+    bool escapeSeen_ = false;
+    bool dismissSeen_ = false;
+    bool suspendSeen_ = false;
+    KeyEvent records_[FrameRecordLimit] = {};
+    int recordCount_ = 0;
+
+    KeyDecoder decoder_;
+    HeldKeys held_;
+    std::unique_ptr<ScreenBuffer> previous_;       // what the terminal shows now
+    std::unique_ptr<ScreenBuffer> reportScreen_;
+    OutputBuffer out_;
+    uint8_t readBuffer_[ReadChunk] = {};
+    char reportUtf8_[ReportUtf8Capacity] = {};
+    size_t reportLength_ = 0;
+};
+
+}  // namespace zirk

@@ -1,0 +1,129 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <cerrno>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/running.h"
+
+namespace zirk {
+
+TerminalHostRecord TerminalRecord = {{}, 0, {}, 0, 0, 0, 0, -1, -1, {}, 0};
+
+namespace {
+
+// The system asks the program to end: hang-up (the terminal closed), termination and
+// quit, like the console's close, logoff and shutdown events.
+constexpr int StopSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+// Faults: give the terminal back, then die of the same signal.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ctrl+C does not end the game; an interrupt sent from elsewhere is swallowed the same way.
+constexpr int IgnoredSignals[] = {SIGINT};
+constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+static_assert(std::size(StopSignals) + std::size(CrashSignals) + std::size(IgnoredSignals) +
+                  std::size(OtherSignals) <=
+              HandledSignalCapacity);
+
+void Wake() {
+    const int savedErrno = errno;
+    if (TerminalRecord.WakeWrite >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = write(TerminalRecord.WakeWrite, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void OnStop(int) {
+    Running.store(0);
+    Wake();
+}
+
+void OnSuspend(int) {
+    TerminalRecord.SuspendRequested = 1;
+    Wake();
+}
+
+void OnContinue(int) {
+    TerminalRecord.Continued = 1;
+    Wake();
+}
+
+void OnResize(int) {
+    TerminalRecord.Resized = 1;
+    Wake();
+}
+
+void OnCrash(int signal) {
+    if (TerminalRecord.RestoreLength > 0) {
+        [[maybe_unused]] const ssize_t written =
+            write(STDOUT_FILENO, TerminalRecord.RestoreBytes, static_cast<size_t>(TerminalRecord.RestoreLength));
+    }
+    if (TerminalRecord.TermiosSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &TerminalRecord.SavedTermios);
+    // The handler was reset to the default on entry and the signal is not blocked here.
+    raise(signal);
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    SavedSignalAction& saved = TerminalRecord.PreviousActions[TerminalRecord.PreviousCount];
+    if (sigaction(signal, &action, &saved.Action) == 0) {
+        saved.Signal = signal;
+        ++TerminalRecord.PreviousCount;
+    }
+}
+
+void InstallSuspendHandler(void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        TerminalRecord.WakeRead = pipeEnds[0];
+        TerminalRecord.WakeWrite = pipeEnds[1];
+    }
+    TerminalRecord.SuspendRequested = 0;
+    TerminalRecord.Continued = 0;
+    TerminalRecord.Resized = 0;
+    TerminalRecord.PreviousCount = 0;
+    // No SA_RESTART: a signal must end a waiting poll so the loop sees it at once.
+    for (int signal : StopSignals) Install(signal, OnStop, 0);
+    for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+    for (int signal : IgnoredSignals) Install(signal, SIG_IGN, 0);
+    constexpr void (*OtherHandlers[])(int) = {OnSuspend, OnContinue, OnResize};
+    for (size_t i = 0; i < std::size(OtherSignals); ++i) Install(OtherSignals[i], OtherHandlers[i], 0);
+}
+
+void RemoveSignalHandlers() {
+    while (TerminalRecord.PreviousCount > 0) {
+        const SavedSignalAction& saved = TerminalRecord.PreviousActions[--TerminalRecord.PreviousCount];
+        sigaction(saved.Signal, &saved.Action, nullptr);
+    }
+    if (TerminalRecord.WakeRead >= 0) close(TerminalRecord.WakeRead);
+    if (TerminalRecord.WakeWrite >= 0) close(TerminalRecord.WakeWrite);
+    TerminalRecord.WakeRead = -1;
+    TerminalRecord.WakeWrite = -1;
+}
+
+void UseDefaultSuspend() { InstallSuspendHandler(SIG_DFL); }
+
+void CatchSuspend() { InstallSuspendHandler(OnSuspend); }
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (TerminalRecord.WakeRead >= 0 && read(TerminalRecord.WakeRead, bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace zirk
