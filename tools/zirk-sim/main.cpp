@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "game/input_state.h"
 #include "game/player_state.h"
@@ -61,6 +65,11 @@ const char* EndName(zirk::GameEnd end) {
 
 int main(int argc, char** argv) {
     using namespace zirk;
+#ifdef _WIN32
+    // The same bytes on every platform: no line-break translation either way.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const sim::OptionsParse parsed = sim::ParseOptions(argc, argv);
     if (!parsed.Ok) return Fail(parsed.Error);
     const sim::SimOptions& options = parsed.Options;
