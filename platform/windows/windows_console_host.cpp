@@ -1,5 +1,6 @@
 #include "platform/windows/windows_console_host.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "game/input_state.h"
@@ -44,6 +45,19 @@ constexpr GameKey GameKeys[] = {
 // Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
 HANDLE UsableOrNull(HANDLE handle) {
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// A buffer cannot be made smaller than its window: a new buffer whose window is wider
+// or taller than the grid gets its window cut down to the grid first.
+void SetBufferSize(HANDLE screen, COORD size) {
+    if (SetConsoleScreenBufferSize(screen, size)) return;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info)) return;
+    const SHORT width = std::min<SHORT>(info.srWindow.Right - info.srWindow.Left + 1, size.X);
+    const SHORT height = std::min<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1, size.Y);
+    const SMALL_RECT window = {0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+    SetConsoleWindowInfo(screen, TRUE, &window);
+    SetConsoleScreenBufferSize(screen, size);
 }
 
 }  // namespace
@@ -104,7 +118,7 @@ void WindowsConsoleHost::Open() {
     Screen = UsableOrNull(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                                     TextModeBuffer, nullptr));
     BufferSize = {ScreenColumns, ScreenRows};
-    SetConsoleScreenBufferSize(Screen, BufferSize);
+    SetBufferSize(Screen, BufferSize);
 
     GameScreen = ScreenBuffer{};
 

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "host/running.h"
+#include "platform/windows/windows_console_host.h"
+#include "render/screen_buffer.h"
+
+namespace zirk {
+namespace {
+
+bool HasConsole() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+// Host set up on the real console of the process, given back whatever happens.
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasConsole()) GTEST_SKIP() << "no console attached";
+        Input = GetStdHandle(STD_INPUT_HANDLE);
+        GetConsoleMode(Input, &ModeBefore);
+        FlushConsoleInputBuffer(Input);
+        BlockingInput = false;
+        Host.Open();
+    }
+    void TearDown() override {
+        Host.Close();
+        BlockingInput = false;
+    }
+
+    void Queue(WORD virtualKey, bool down) {
+        INPUT_RECORD record{};
+        record.EventType = KEY_EVENT;
+        record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+        record.Event.KeyEvent.wRepeatCount = 1;
+        record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+        DWORD written = 0;
+        WriteConsoleInputW(Input, &record, 1, &written);
+    }
+    DWORD Waiting() {
+        DWORD count = 0;
+        GetNumberOfConsoleInputEvents(Input, &count);
+        return count;
+    }
+
+    HANDLE Input = nullptr;
+    DWORD ModeBefore = 0;
+    WindowsConsoleHost Host;
+};
+
+TEST(ConsoleWithout, OpenAndCloseLeaveNoHandleBehind) {
+    if (HasConsole()) GTEST_SKIP() << "a console is attached";
+    WindowsConsoleHost host;
+    Running.store(0);
+    host.Open();
+    EXPECT_EQ(Running.load(), 1);
+    EXPECT_EQ(host.Screen, nullptr);  // no terminal: the buffer cannot be made
+    host.SampleKeys();
+    host.Present(GameScreen);
+    host.Close();
+    host.Close();
+}
+
+TEST_F(ConsoleTest, OpenMakesAHiddenCursor80By50BufferAndTurnsInputProcessingOff) {
+    ASSERT_NE(Host.Screen, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(Host.Screen, &info));
+    EXPECT_EQ(info.dwSize.X, 80);
+    EXPECT_EQ(info.dwSize.Y, 50);
+    CONSOLE_CURSOR_INFO cursor{};
+    ASSERT_TRUE(GetConsoleCursorInfo(Host.Screen, &cursor));
+    EXPECT_FALSE(cursor.bVisible);
+    DWORD mode = 1;
+    GetConsoleMode(Input, &mode);
+    EXPECT_EQ(mode, 0u);
+    EXPECT_EQ(Running.load(), 1);
+}
+
+TEST_F(ConsoleTest, CloseRestoresTheInputMode) {
+    Host.Close();
+    DWORD mode = 0;
+    GetConsoleMode(Input, &mode);
+    EXPECT_EQ(mode, ModeBefore);
+}
+
+// CONOUT$ always names the buffer on screen: a marked cell tells which one that is.
+CHAR_INFO CellOnScreen() {
+    HANDLE active = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    CHAR_INFO cell{};
+    SMALL_RECT region = {0, 0, 0, 0};
+    ReadConsoleOutputW(active, &cell, COORD{1, 1}, COORD{0, 0}, &region);
+    CloseHandle(active);
+    return cell;
+}
+
+TEST(ConsoleScreens, CloseBringsBackTheScreenShownBefore) {
+    if (!HasConsole()) GTEST_SKIP() << "no console attached";
+    HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    CHAR_INFO marker{};
+    marker.Char.UnicodeChar = L'#';
+    marker.Attributes = 0x1E;
+    SMALL_RECT region = {0, 0, 0, 0};
+    ASSERT_TRUE(WriteConsoleOutputW(shown, &marker, COORD{1, 1}, COORD{0, 0}, &region));
+    CloseHandle(shown);
+
+    WindowsConsoleHost host;
+    host.Open();
+    EXPECT_EQ(CellOnScreen().Char.UnicodeChar, 0);  // the game's all-zero grid
+    host.Close();
+    const CHAR_INFO back = CellOnScreen();
+    EXPECT_EQ(back.Char.UnicodeChar, L'#');
+    EXPECT_EQ(back.Attributes, 0x1E);
+}
+
+TEST_F(ConsoleTest, PresentWritesEveryCell) {
+    ScreenBuffer screen{};
+    for (int i = 0; i < ScreenCellCount; ++i) {
+        screen.Cells[i] = {static_cast<uint16_t>(0x2550 + i % 29), static_cast<uint16_t>(i % 256)};
+    }
+    Host.Present(screen);
+
+    static CHAR_INFO back[ScreenCellCount];
+    SMALL_RECT region = {0, 0, 79, 49};
+    ASSERT_TRUE(ReadConsoleOutputW(Host.Screen, back, COORD{80, 50}, COORD{0, 0}, &region));
+    for (int i = 0; i < ScreenCellCount; ++i) {
+        ASSERT_EQ(back[i].Char.UnicodeChar, screen.Cells[i].Char) << "cell " << i;
+        ASSERT_EQ(back[i].Attributes, screen.Cells[i].Attributes) << "cell " << i;
+    }
+}
+
+TEST_F(ConsoleTest, OnlyTheFirstEightRecordsAreLookedAtAndTheQueueIsEmptied) {
+    for (int i = 0; i < 8; ++i) Queue('X', i % 2 == 0);
+    Queue(VK_ESCAPE, true);
+    Host.SampleKeys();
+    EXPECT_EQ(Running.load(), 1);
+    EXPECT_EQ(Waiting(), 0u);
+
+    for (int i = 0; i < 7; ++i) Queue('X', true);
+    Queue(VK_ESCAPE, false);
+    Host.SampleKeys();
+    EXPECT_EQ(Running.load(), 0);
+    EXPECT_EQ(Waiting(), 0u);
+}
+
+TEST_F(ConsoleTest, WaitingReadTakesQueuedEventsAndF4EndsIt) {
+    Queue(0x72, true);
+    Host.SampleKeys();
+    EXPECT_TRUE(BlockingInput);
+
+    Queue(0x73, true);  // already queued: the waiting read returns at once
+    Host.SampleKeys();
+    EXPECT_FALSE(BlockingInput);
+    EXPECT_EQ(Waiting(), 0u);
+}
+
+}  // namespace
+}  // namespace zirk
