@@ -64,6 +64,7 @@ struct CsiFields {
     bool Present[MaxParameters][MaxSubParameters] = {};
     size_t Count = 0;  // parameters seen, 0 when the sequence has none
     bool Malformed = false;
+    bool TooManyParameters = false;  // the values past MaxParameters were not kept
 
     uint32_t Get(size_t parameter, size_t sub, uint32_t fallback) const {
         return Present[parameter][sub] ? Value[parameter][sub] : fallback;
@@ -83,18 +84,22 @@ CsiFields ParseCsi(const uint8_t* bytes, size_t length) {
             fields.Intermediate = b;
             if (i + 1 != length) fields.Malformed = true;  // only one, and it comes last
         } else if (b >= '0' && b <= '9') {
+            if (fields.TooManyParameters) continue;
             uint32_t& value = fields.Value[parameter][sub];
             value = value * 10 + (b - '0');
             if (value > ParameterCap) value = ParameterCap;
             fields.Present[parameter][sub] = true;
         } else if (b == ';') {
-            if (++parameter >= MaxParameters) {
-                fields.Malformed = true;
-                return fields;
+            // Device attribute replies list many; only keys need the first few.
+            if (parameter + 1 >= MaxParameters) {
+                fields.TooManyParameters = true;
+                continue;
             }
+            ++parameter;
             sub = 0;
             fields.Count = parameter + 1;
         } else if (b == ':') {
+            if (fields.TooManyParameters) continue;
             if (++sub >= MaxSubParameters) {
                 fields.Malformed = true;
                 return fields;
@@ -227,7 +232,7 @@ void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& s
         }
         return;
     }
-    if (fields.PrivateMarker != 0 || fields.Intermediate != 0) return;
+    if (fields.PrivateMarker != 0 || fields.Intermediate != 0 || fields.TooManyParameters) return;
 
     if ((finalByte == 'I' || finalByte == 'O') && fields.Count == 0) {
         Emit(finalByte == 'I' ? TerminalKey::FocusIn : TerminalKey::FocusOut, KeyAction::Press, false, timeMs,

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/terminal/output_buffer.h"
+#include "platform/terminal/report_box.h"
+#include "platform/terminal/size_notice.h"
+
+namespace zirk {
+namespace {
+
+std::u16string Row(const ScreenBuffer& screen, int row) {
+    std::u16string text;
+    for (int column = 0; column < ScreenColumns; ++column) text += char16_t(screen.Cells[row * ScreenColumns + column].Char);
+    return text;
+}
+
+int RowContaining(const ScreenBuffer& screen, const std::u16string& text) {
+    for (int row = 0; row < ScreenRows; ++row) {
+        if (Row(screen, row).find(text) != std::u16string::npos) return row;
+    }
+    return -1;
+}
+
+TEST(ReportBox, CentredBoxWithCaptionTextAndButton) {
+    auto screen = std::make_unique<ScreenBuffer>();
+    ClearToBackground(*screen);
+    DrawReportBox(*screen, u"ZIRK Game Over", u"Grade:\t\t 9\nLevel:\t\t123\nMedal SectionTime:\tSilver");
+
+    const int top = RowContaining(*screen, u" ZIRK Game Over ");
+    const int grade = RowContaining(*screen, u"Grade:");
+    const int button = RowContaining(*screen, u"[  OK  ]");
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(grade, top + 2);
+    EXPECT_EQ(RowContaining(*screen, u"Level:"), top + 3);
+    EXPECT_EQ(button, top + 6);
+    EXPECT_EQ(top, (ScreenRows - 9) / 2);
+
+    // Tabs stop every eight columns, counted from the start of the text.
+    const std::u16string gradeRow = Row(*screen, grade);
+    const size_t textStart = gradeRow.find(u"Grade:");
+    EXPECT_EQ(gradeRow.substr(textStart, 18), u"Grade:           9");
+    EXPECT_EQ(Row(*screen, grade + 2).substr(textStart, 30), u"Medal SectionTime:      Silver");
+
+    // Symmetric in the middle of the screen, framed, the rest of the grid untouched.
+    const std::u16string topRow = Row(*screen, top);
+    const size_t left = topRow.find(u'\u250C');
+    const size_t right = topRow.find(u'\u2510');
+    ASSERT_NE(left, std::u16string::npos);
+    ASSERT_NE(right, std::u16string::npos);
+    EXPECT_LE(left + right + 1 - ScreenColumns, 1u) << left << " " << right;
+    EXPECT_EQ(topRow[left - 1], u'\u2591');
+    EXPECT_EQ(Row(*screen, top + 8)[left], u'\u2514');
+    EXPECT_EQ(Row(*screen, top + 9)[left], u'\u2591');
+}
+
+TEST(ReportBox, TextTooLargeForTheScreenIsCutOff) {
+    std::u16string text;
+    for (int line = 0; line < 80; ++line) text += std::u16string(200, u'x') + u"\t\t\t\n";
+    auto screen = std::make_unique<ScreenBuffer>();
+    ClearToBackground(*screen);
+    DrawReportBox(*screen, u"ZIRK Game Over", text.c_str());
+    EXPECT_EQ(Row(*screen, 0)[0], u'\u250C');
+    EXPECT_EQ(Row(*screen, ScreenRows - 1)[ScreenColumns - 1], u'\u2518');
+    EXPECT_GE(RowContaining(*screen, u"[  OK  ]"), 0);
+}
+
+TEST(SizeNotice, NamesBothSizesCentredAndCutToTheScreen) {
+    const struct {
+        uint16_t Columns;
+        uint16_t Rows;
+        const char* Expected;
+    } cases[] = {
+        {60, 20,
+         "\x1b[0m\x1b[2J\x1b[97;40m\x1b[9;18HThis terminal is 60 x 20.\x1b[10;21HZIRK needs 80 x 50."
+         "\x1b[11;13HEnlarge it, or press Escape to quit.\x1b[0m"},
+        {10, 2, "\x1b[0m\x1b[2J\x1b[97;40m\x1b[1;1HThis termi\x1b[2;1HZIRK needs\x1b[0m"},
+        {0, 0, "\x1b[0m\x1b[2J"},
+    };
+    for (const auto& c : cases) {
+        OutputBuffer out(512);
+        AppendSizeNotice(c.Columns, c.Rows, out);
+        EXPECT_EQ(out.View(), c.Expected);
+    }
+}
+
+}  // namespace
+}  // namespace zirk
