@@ -1,0 +1,61 @@
+// One whole frame of the headless loop, from a fixed game state put back before every frame.
+// An iteration is a batch of frames (the last one of each is not timed: no wait follows
+// it); the counters give the mean, median, 99th percentile and worst single frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "bench/game_snapshot.h"
+#include "bench/sample_stats.h"
+#include "bench/scenarios.h"
+#include "host/main_loop.h"
+
+namespace zirk::bench {
+namespace {
+
+constexpr uint32_t FramesPerBatch = 2000;
+constexpr int BatchesPerRun = 100;
+
+void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
+    std::vector<double> frameNanoseconds;
+    frameNanoseconds.reserve(1u << 22);
+    for (auto _ : state) {
+        ResetGameGlobals();
+        // Every frame, the first one too, starts from the snapshot.
+        BenchHost host(ScenarioSeed, {}, [&](uint32_t) { snapshot.Restore(); }, &frameNanoseconds);
+        RunGame(host, FramesPerBatch);
+        state.SetIterationTime(host.MeasuredSeconds());
+    }
+    const SampleStats stats = Summarise(frameNanoseconds);
+    state.counters["frames"] = static_cast<double>(frameNanoseconds.size());
+    state.counters["mean_us"] = stats.Mean / 1000;
+    state.counters["median_us"] = stats.Median / 1000;
+    state.counters["p99_us"] = stats.P99 / 1000;
+    state.counters["worst_us"] = stats.Max / 1000;
+}
+
+void BM_FrameQuietWell(benchmark::State& state) {
+    const GameSnapshot snapshot = QuietWell();
+    RunFrames(state, snapshot);
+}
+
+void BM_FrameBusyWell(benchmark::State& state) {
+    const GameSnapshot snapshot = BusyWell();
+    RunFrames(state, snapshot);
+}
+
+void BM_Frame40Debris(benchmark::State& state) {
+    const GameSnapshot snapshot = DebrisInFlight();
+    snapshot.Restore();
+    state.counters["actors"] = ActorsInUse();
+    RunFrames(state, snapshot);
+}
+
+BENCHMARK(BM_FrameQuietWell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BatchesPerRun);
+BENCHMARK(BM_FrameBusyWell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BatchesPerRun);
+BENCHMARK(BM_Frame40Debris)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BatchesPerRun);
+
+}  // namespace
+}  // namespace zirk::bench
