@@ -1,0 +1,277 @@
+// The real game binary in a pseudo-terminal whose other end is a terminal emulator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace {
+
+constexpr int Rows = 50;
+constexpr int Columns = 80;
+// Player 0's well as the game lays it out: the frame's corners and the inside.
+constexpr int FrameLeft = 2, FrameRight = 23, FrameTop = 6, FrameBottom = 47;
+// ANSI colour indices (the console's cyan is ANSI 6, its white-on-grey is 15 on 7).
+constexpr int AnsiBlack = 0, AnsiCyan = 6, AnsiGrey = 7, AnsiDarkGrey = 8, AnsiWhite = 15;
+
+using Clock = std::chrono::steady_clock;
+
+// The emulator's side: feeds the game's output to libvterm, sends libvterm's replies
+// back, and answers the kitty keyboard query itself (libvterm does not know it).
+class EmulatedTerminal {
+public:
+    EmulatedTerminal() {
+        winsize size = {};
+        size.ws_row = Rows;
+        size.ws_col = Columns;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+        terminal_ = vterm_new(Rows, Columns);
+        vterm_set_utf8(terminal_, 1);
+        vterm_output_set_callback(terminal_, &EmulatedTerminal::OnOutput, this);
+        screen_ = vterm_obtain_screen(terminal_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        callbacks_.settermprop = &EmulatedTerminal::OnProperty;
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~EmulatedTerminal() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        vterm_free(terminal_);
+        close(master_);
+        close(slave_);
+    }
+
+    void Start(const char* program) {
+        child_ = fork();
+        if (child_ == 0) {
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+            dup2(slave_, 2);
+            close(master_);
+            setenv("TERM", "xterm-256color", 1);
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    termios Modes() const {
+        termios modes = {};
+        tcgetattr(slave_, &modes);
+        return modes;
+    }
+
+    void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+    // Reads and emulates until the condition holds or the time is up.
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!condition()) {
+            if (Clock::now() >= end) return false;
+            Pump(10);
+        }
+        return true;
+    }
+
+    // Waits for the game to end; its exit status, or -1.
+    int WaitForExit(int timeoutMs) {
+        int status = 0;
+        const bool ended = WaitFor(
+            [&] {
+                if (waitpid(child_, &status, WNOHANG) != child_) return false;
+                child_ = 0;
+                return true;
+            },
+            timeoutMs);
+        Pump(50);  // whatever it wrote last
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    VTermScreenCell Cell(int column, int row) const {
+        VTermScreenCell cell = {};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+        return cell;
+    }
+
+    std::u32string Row(int row) const {
+        std::u32string text;
+        for (int column = 0; column < Columns; ++column) {
+            const uint32_t c = Cell(column, row).chars[0];
+            text += c == 0 ? U' ' : char32_t(c);
+        }
+        return text;
+    }
+
+    // "R E A D Y" whose spaces let the well show through: where its R is, or -1.
+    int FindSpaced(int row, const std::u32string& letters) const {
+        const std::u32string text = Row(row);
+        for (size_t start = 0; start + 2 * letters.size() - 1 <= text.size(); ++start) {
+            bool all = true;
+            for (size_t i = 0; i < letters.size() && all; ++i) all = text[start + 2 * i] == letters[i];
+            if (all) return static_cast<int>(start);
+        }
+        return -1;
+    }
+    int RowWithSpaced(const std::u32string& letters) const {
+        for (int row = 0; row < Rows; ++row) {
+            if (FindSpaced(row, letters) >= 0) return row;
+        }
+        return -1;
+    }
+
+    bool AlternateScreen() const { return alternateScreen_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    const std::string& Output() const { return output_; }
+
+private:
+    void Pump(int timeoutMs) {
+        pollfd input = {master_, POLLIN, 0};
+        if (poll(&input, 1, timeoutMs) <= 0 || !(input.revents & POLLIN)) return;
+        char bytes[65536];
+        const ssize_t count = read(master_, bytes, sizeof bytes);
+        if (count <= 0) return;
+        const std::string chunk(bytes, size_t(count));
+        output_ += chunk;
+        // The kitty protocol is there: its reply must come before the attributes reply.
+        if (chunk.find("\x1b[?u") != std::string::npos) Send("\x1b[?0u");
+        vterm_input_write(terminal_, bytes, size_t(count));
+    }
+
+    static void OnOutput(const char* bytes, size_t length, void* user) {
+        auto* self = static_cast<EmulatedTerminal*>(user);
+        [[maybe_unused]] const ssize_t written = write(self->master_, bytes, length);
+    }
+
+    static int OnProperty(VTermProp property, VTermValue* value, void* user) {
+        auto* self = static_cast<EmulatedTerminal*>(user);
+        if (property == VTERM_PROP_ALTSCREEN) self->alternateScreen_ = value->boolean;
+        if (property == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+        return 1;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = 0;
+    VTerm* terminal_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_ = {};
+    bool alternateScreen_ = false;
+    bool cursorVisible_ = true;
+    std::string output_;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void ExpectColours(const VTermScreenCell& cell, int foreground, int background, const char* what) {
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << what;
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << what;
+    EXPECT_EQ(cell.fg.indexed.idx, foreground) << what;
+    EXPECT_EQ(cell.bg.indexed.idx, background) << what;
+}
+
+// A block of the piece inside the well in the column next to the left wall.
+bool BlockAtLeftWall(const EmulatedTerminal& terminal) {
+    for (int row = FrameTop + 1; row < FrameBottom; ++row) {
+        const VTermScreenCell cell = terminal.Cell(FrameLeft + 1, row);
+        if (cell.chars[0] == U' ' && VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx != AnsiBlack) return true;
+    }
+    return false;
+}
+
+TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
+    EmulatedTerminal terminal;
+    const termios before = terminal.Modes();
+    terminal.Start(ZIRK_BINARY);
+
+    // The intro: the well, the background and "R E A D Y", in their colours.
+    // The first frames arrive in several reads: wait for the last cell of the well too.
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] {
+            return terminal.RowWithSpaced(U"READY") >= 0 && terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D;
+        },
+        5000));
+    EXPECT_TRUE(terminal.AlternateScreen());
+    EXPECT_FALSE(terminal.CursorVisible());
+    EXPECT_NE(terminal.Modes().c_lflag, before.c_lflag);
+    const int readyRow = terminal.RowWithSpaced(U"READY");
+    const int readyColumn = terminal.FindSpaced(readyRow, U"READY");
+    for (int letter = 0; letter < 5; ++letter) {
+        ExpectColours(terminal.Cell(readyColumn + 2 * letter, readyRow), AnsiGrey, AnsiBlack, "READY");
+    }
+    EXPECT_EQ(terminal.Cell(FrameLeft, FrameTop).chars[0], 0x2554u);
+    EXPECT_EQ(terminal.Cell(FrameRight, FrameTop).chars[0], 0x2557u);
+    EXPECT_EQ(terminal.Cell(FrameLeft, FrameBottom).chars[0], 0x255Au);
+    EXPECT_EQ(terminal.Cell(FrameRight, FrameBottom).chars[0], 0x255Du);
+    EXPECT_EQ(terminal.Cell(FrameLeft, FrameTop + 20).chars[0], 0x2551u);
+    ExpectColours(terminal.Cell(FrameLeft, FrameTop), AnsiWhite, AnsiGrey, "well frame");
+    EXPECT_EQ(terminal.Cell(FrameLeft + 1, FrameBottom - 1).chars[0], 0x2591u);
+    ExpectColours(terminal.Cell(FrameLeft + 1, FrameBottom - 1), AnsiDarkGrey, AnsiBlack, "inside the well");
+    EXPECT_EQ(terminal.Cell(0, 0).chars[0], 0x2591u);
+    ExpectColours(terminal.Cell(0, 0), AnsiCyan, AnsiBlack, "background");
+    EXPECT_FALSE(BlockAtLeftWall(terminal));
+
+    // Left held (press, a few repeats, no release yet) takes the first piece to the wall.
+    terminal.Send("\x1b[D");
+    for (int i = 0; i < 5; ++i) {
+        terminal.WaitFor([] { return false; }, 100);
+        terminal.Send("\x1b[1;1:2D");
+    }
+    EXPECT_TRUE(terminal.WaitFor([&] { return BlockAtLeftWall(terminal); }, 5000));
+    terminal.Send("\x1b[1;1:3D");
+
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+
+    EXPECT_FALSE(terminal.AlternateScreen());
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_TRUE(SameModes(terminal.Modes(), before));
+    const std::string& output = terminal.Output();
+    const size_t push = output.find("\x1b[>11u");
+    ASSERT_NE(push, std::string::npos);
+    EXPECT_NE(output.find("\x1b[<u", push), std::string::npos);
+    EXPECT_NE(output.find("\x1b[?1004l", push), std::string::npos);
+}
+
+TEST(TerminalGame, RefusesToRunWithoutATerminal) {
+    int errorPipe[2];
+    ASSERT_EQ(pipe(errorPipe), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(errorPipe[1], 2);
+        execl(ZIRK_BINARY, ZIRK_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    std::string message;
+    char bytes[256];
+    for (ssize_t count; (count = read(errorPipe[0], bytes, sizeof bytes)) > 0;) message.append(bytes, size_t(count));
+    close(errorPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(message, "zirk: standard input and output must be a terminal\n");
+}
+
+}  // namespace
