@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The game in tmux, which reports no key releases: legacy keys and Escape, then SIGTERM,
+# SIGHUP and Ctrl+Z with fg. Every way out must leave the shell's terminal as it was.
+set -euo pipefail
+zirk=$1
+export LC_ALL=C.UTF-8
+socket="zirk-test-$$"
+work=$(mktemp -d)
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- pane:"
+    tm capture-pane -p -t t 2>/dev/null || true
+    exit 1
+}
+
+wait_for() {  # seconds, then a command that must succeed
+    local tries=$(($1 * 20))
+    shift
+    for ((i = 0; i < tries; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+modes() { tm display -p -t t '#{alternate_on} #{cursor_flag}'; }
+pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
+game_shown() { [ "$(modes)" = "1 0" ] && pane_has "╔════════════════════╗"; }
+shell_back() { [ "$(modes)" = "0 1" ]; }
+file_has() { [ -s "$1" ]; }
+
+# Player 0's well: the inside spans pane rows 7..46, columns 3..22; a block is two spaces
+# where the well shows its shade. Prints the inside columns that hold a block.
+block_columns() {
+    tm capture-pane -p -N -t t |
+        LC_ALL=C sed -e 's/\xe2\x96\x91/./g' -e 's/\xe2[\x94\x95]./#/g' |
+        LC_ALL=C awk 'NR >= 8 && NR <= 47 { for (c = 4; c <= 23; c++) if (substr($0, c, 1) == " ") print c - 1 }' |
+        sort -un
+}
+piece_in_well() { [ -n "$(block_columns)" ]; }
+block_at_left_wall() { block_columns | grep -qx 3; }
+
+type_line() {
+    tm send-keys -t t -l "$1"
+    tm send-keys -t t Enter
+}
+
+# Starts a game from the shell prompt, after noting the terminal's modes.
+start_game() {  # command line
+    rm -f "$work/before" "$work/after" "$work/result"
+    type_line "stty -g > $work/before"
+    wait_for 5 file_has "$work/before" || fail "the shell did not answer"
+    type_line "$1"
+    wait_for 10 game_shown || fail "no game on the screen after: $1"
+}
+
+# After the game has ended: exit status 0 and the modes, screen and cursor as before.
+expect_terminal_given_back() {  # what ended it
+    wait_for 10 shell_back || fail "$1: alternate screen still on or cursor hidden: $(modes)"
+    type_line "echo \$? > $work/result; stty -g > $work/after"
+    wait_for 5 file_has "$work/after" || fail "$1: the shell did not come back"
+    [ "$(cat "$work/result")" = 0 ] || fail "$1: exit status $(cat "$work/result")"
+    cmp -s "$work/before" "$work/after" || fail "$1: terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
+    echo "ok: $1"
+}
+
+tm new-session -d -s t -x 80 -y 50 \
+    "env -i PATH=$PATH HOME=$work TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+tm set -s escape-time 10
+
+# Legacy keys: taps of Left take the first piece to the wall; Escape ends the game.
+start_game "$zirk 2> $work/stderr"
+wait_for 10 piece_in_well || fail "no piece in the well"
+block_at_left_wall && fail "the first piece started at the wall"
+for _ in $(seq 12); do
+    tm send-keys -t t Left
+    sleep 0.06
+done
+wait_for 5 block_at_left_wall || fail "Left did not move the piece to the wall"
+tm send-keys -t t Escape
+expect_terminal_given_back "Escape"
+grep -q "does not report key releases" "$work/stderr" || fail "no word about key releases: $(cat "$work/stderr")"
+
+for signal in TERM HUP; do
+    start_game "sh -c 'echo \$\$ > $work/pid; exec $zirk' 2> /dev/null"
+    kill -"$signal" "$(cat "$work/pid")"
+    expect_terminal_given_back "SIG$signal"
+done
+
+# Ctrl+Z gives the terminal back while stopped; fg takes it again and repaints.
+start_game "$zirk 2> /dev/null"
+tm send-keys -t t C-z
+wait_for 10 shell_back || fail "Ctrl+Z: the terminal was not given back: $(modes)"
+wait_for 5 pane_has "Stopped" || fail "Ctrl+Z: the game did not stop"
+type_line "stty -g > $work/stopped"
+wait_for 5 file_has "$work/stopped" || fail "Ctrl+Z: the shell did not answer"
+cmp -s "$work/before" "$work/stopped" || fail "Ctrl+Z: modes while stopped differ"
+type_line "fg"
+wait_for 10 game_shown || fail "fg: the game did not come back"
+tm send-keys -t t Escape
+expect_terminal_given_back "Ctrl+Z, fg, Escape"
