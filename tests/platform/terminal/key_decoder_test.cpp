@@ -22,6 +22,8 @@ struct CaptureCase {
     std::string Expected;
 };
 
+void PrintTo(const CaptureCase& capture, std::ostream* out) { *out << capture.File; }
+
 class CaptureReplay : public ::testing::TestWithParam<std::tuple<CaptureCase, Split>> {};
 
 // The captured key sessions decode to the keys that were typed, whether each read comes

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
 // Feeds every read whole, or byte by byte, each byte at the read's time.
 enum class Split { Whole, ByteByByte };
+inline void PrintTo(Split split, std::ostream* out) { *out << (split == Split::Whole ? "whole" : "byte by byte"); }
 void FeedRead(KeyDecoder& decoder, const std::string& bytes, uint64_t timeMs, Split split, KeyEventSink& sink);
 
 }  // namespace zirk

@@ -73,7 +73,7 @@ expect_terminal_given_back() {  # what ended it
 }
 
 tm new-session -d -s t -x 80 -y 50 \
-    "env -i PATH=$PATH HOME=$work TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+    "env -i PATH=$PATH HOME=$work HISTFILE= TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
 tm set -s escape-time 10
 
 # Legacy keys: taps of Left take the first piece to the wall; Escape ends the game.
