@@ -2,12 +2,19 @@
 
 #include <utility>
 
+#include "game/player_state.h"
 #include "host/running.h"
 
 namespace zirk::soak {
 
-SoakHost::SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker)
-    : inner_(tickSeed, std::move(script)), checker_(checker) {}
+namespace {
+// A finished game stays on screen until Escape: this long is enough to watch it standing.
+constexpr uint32_t CompletedFramesWatched = 600;
+}  // namespace
+
+SoakHost::SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
+                   Autoplayer* player)
+    : inner_(tickSeed, std::move(script)), checker_(checker), player_(player) {}
 
 void SoakHost::CheckFrame() {
     if (!healthy_) return;
@@ -24,8 +31,10 @@ void SoakHost::SampleKeys() {
     if (framesSampled_ > 0) CheckFrame();
     ++framesSampled_;
     inner_.SampleKeys();
-    Keys[0] = inner_.Keys[0];
+    Keys[0] = player_ != nullptr ? player_->NextKeys(Players[0]) : inner_.Keys[0];
     Keys[1] = inner_.Keys[1];
+    keysPlayed_.push_back(Keys[0]);
+    if (Players[0].Phase == GamePhase::Completed && ++framesCompleted_ >= CompletedFramesWatched) Running = 0;
     if (!healthy_) Running = 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/console_host.h"
 #include "platform/headless/headless_host.h"
+#include "tests/soak/autoplayer.h"
 #include "tests/soak/invariants.h"
 
 namespace zirk::soak {
@@ -13,7 +14,9 @@ namespace zirk::soak {
 // it sees is that of a finished frame.
 class SoakHost final : public ConsoleHost {
 public:
-    SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker);
+    // With a player, its keys replace the script's.
+    SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
+             Autoplayer* player = nullptr);
 
     void Open() override { inner_.Open(); }
     void Close() override { inner_.Close(); }
@@ -29,12 +32,17 @@ public:
     uint32_t FramesSampled() const { return framesSampled_; }
     // Checks the state RunGame left behind; called once it has returned.
     void CheckFinalState();
+    // The keys of every frame so far, in order.
+    const std::vector<uint8_t>& KeysPlayed() const { return keysPlayed_; }
 
 private:
     void CheckFrame();
 
     HeadlessHost inner_;
     InvariantChecker& checker_;
+    Autoplayer* player_;
+    std::vector<uint8_t> keysPlayed_;
+    uint32_t framesCompleted_ = 0;
     uint32_t framesSampled_ = 0;
     uint32_t failedFrame_ = 0;
     bool healthy_ = true;

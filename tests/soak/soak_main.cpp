@@ -2,19 +2,24 @@
 // and checks the game's invariants after every frame.
 //
 //   zirk-soak [--first-seed S] [--games N] [--frames-per-game F] [--total-frames T]
+//             [--style random|player|both] [--write-script PATH]
 //
-// Games use the tick seeds S, S+1, ...; each runs until it tops out or F frames have passed.
-// The run ends after N games, or once T frames have been played in all, whichever comes
-// first. Exit status 0 when every frame passed every check.
+// Games use the tick seeds S, S+1, ...; each runs until it tops out or F frames have passed
+// (or a while after it is completed). The run ends after N games, or once T frames have been
+// played in all, whichever comes first. The keys come from a restless random hand, from the
+// autoplayer, or from each in turn (both, the default). --write-script saves the keys of the
+// last game as a zirk-sim key script. Exit status 0 when every frame passed every check.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/player_state.h"
 #include "host/main_loop.h"
+#include "tests/soak/autoplayer.h"
 #include "tests/soak/invariants.h"
 #include "tests/soak/key_stream.h"
 #include "tests/soak/soak_host.h"
@@ -26,6 +31,9 @@ struct SoakOptions {
     uint64_t Games = 0;           // 0: no limit
     uint32_t FramesPerGame = 20000;
     uint64_t TotalFrames = 0;     // 0: no limit
+    bool RandomGames = true;
+    bool PlayerGames = true;
+    std::string ScriptPath;       // empty: none written
 };
 
 bool ParseNumber(const char* text, uint64_t& value) {
@@ -38,9 +46,20 @@ bool ParseNumber(const char* text, uint64_t& value) {
 
 bool ParseOptions(int argc, char** argv, SoakOptions& options) {
     for (int i = 1; i < argc; ++i) {
-        uint64_t value = 0;
-        if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) return false;
+        if (i + 1 >= argc) return false;
         const std::string name = argv[i++];
+        const std::string text = argv[i];
+        if (name == "--style" && (text == "random" || text == "player" || text == "both")) {
+            options.RandomGames = text != "player";
+            options.PlayerGames = text != "random";
+            continue;
+        }
+        if (name == "--write-script") {
+            options.ScriptPath = text;
+            continue;
+        }
+        uint64_t value = 0;
+        if (!ParseNumber(argv[i], value)) return false;
         if (name == "--first-seed" && value <= UINT32_MAX) {
             options.FirstSeed = static_cast<uint32_t>(value);
         } else if (name == "--games") {
@@ -56,6 +75,19 @@ bool ParseOptions(int argc, char** argv, SoakOptions& options) {
     return options.Games != 0 || options.TotalFrames != 0;
 }
 
+bool WriteScript(const std::string& path, const std::vector<uint8_t>& keys) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    std::fprintf(file, "# zirk-soak keys, one token per run of equal frames\n");
+    for (size_t at = 0; at < keys.size();) {
+        size_t length = 1;
+        while (at + length < keys.size() && keys[at + length] == keys[at]) ++length;
+        std::fprintf(file, "%02x*%zu\n", keys[at], length);
+        at += length;
+    }
+    return std::fclose(file) == 0;
+}
+
 // The key stream's seed differs from the tick seed, so pieces and keys are not correlated.
 uint64_t KeySeed(uint32_t tickSeed) { return 0x5EED000000000000ull ^ tickSeed; }
 
@@ -66,7 +98,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: zirk-soak [--first-seed S] [--games N] [--frames-per-game F] "
-                     "[--total-frames T]  (N or T needed)\n");
+                     "[--total-frames T] [--style random|player|both] [--write-script PATH]  "
+                     "(N or T needed)\n");
         return 2;
     }
 
@@ -75,14 +108,20 @@ int main(int argc, char** argv) {
     uint64_t games = 0;
     uint64_t frames = 0;
     uint64_t toppedOut = 0;
+    uint64_t randomGames = 0;
+    uint64_t playerGames = 0;
     uint32_t longestGame = 0;
+    uint32_t longestSeed = 0;
     uint32_t seed = options.FirstSeed;
     while ((options.Games == 0 || games < options.Games) &&
            (options.TotalFrames == 0 || frames < options.TotalFrames)) {
         zirk::ResetGameGlobals();
         zirk::soak::InvariantChecker checker;
-        zirk::soak::SoakHost host(seed, zirk::soak::RandomKeyScript(KeySeed(seed), options.FramesPerGame),
-                                  checker);
+        const bool byPlayer = options.PlayerGames && (!options.RandomGames || games % 2 == 1);
+        zirk::soak::Autoplayer player(KeySeed(seed));
+        zirk::soak::SoakHost host(
+            seed, byPlayer ? std::vector<zirk::ScriptRun>{} : zirk::soak::RandomKeyScript(KeySeed(seed), options.FramesPerGame),
+            checker, byPlayer ? &player : nullptr);
         const zirk::GameEnd end = zirk::RunGame(host, options.FramesPerGame);
         host.CheckFinalState();
         if (!host.Healthy()) {
@@ -90,10 +129,18 @@ int main(int argc, char** argv) {
                         checker.Failure().c_str());
             return 1;
         }
+        if (!options.ScriptPath.empty() && !WriteScript(options.ScriptPath, host.KeysPlayed())) {
+            std::fprintf(stderr, "zirk-soak: cannot write %s\n", options.ScriptPath.c_str());
+            return 2;
+        }
         ++games;
+        (byPlayer ? playerGames : randomGames) += 1;
         frames += host.FramesSampled();
         if (end == zirk::GameEnd::GameOver) ++toppedOut;
-        if (host.FramesSampled() > longestGame) longestGame = host.FramesSampled();
+        if (host.FramesSampled() > longestGame) {
+            longestGame = host.FramesSampled();
+            longestSeed = seed;
+        }
         if (checker.MaxLevel > summary.MaxLevel) summary.MaxLevel = checker.MaxLevel;
         if (checker.MaxScore > summary.MaxScore) summary.MaxScore = checker.MaxScore;
         if (checker.MaxGrade > summary.MaxGrade) summary.MaxGrade = checker.MaxGrade;
@@ -107,11 +154,12 @@ int main(int argc, char** argv) {
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("zirk-soak: tick seeds %u..%u: %llu games (%llu topped out), %llu frames, longest "
-                "game %u frames, %.1f s\n",
+    std::printf("zirk-soak: tick seeds %u..%u: %llu games (%llu random, %llu by the autoplayer; %llu "
+                "topped out), %llu frames, longest game %u frames (tick seed %u), %.1f s\n",
                 options.FirstSeed, seed - 1, static_cast<unsigned long long>(games),
+                static_cast<unsigned long long>(randomGames), static_cast<unsigned long long>(playerGames),
                 static_cast<unsigned long long>(toppedOut), static_cast<unsigned long long>(frames),
-                longestGame, seconds);
+                longestGame, longestSeed, seconds);
     std::printf("zirk-soak: highest level %u, score %u, grade %u, clock %u frames; at most %d draw "
                 "requests and %d actors; late game %s, completed %s\n",
                 summary.MaxLevel, summary.MaxScore, summary.MaxGrade, summary.MaxClockFrames,
