@@ -70,6 +70,23 @@ public:
         }
     }
 
+    void Resize(int columns, int rows) {
+        winsize size = {};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        vterm_set_size(terminal_, rows, columns);
+        ioctl(master_, TIOCSWINSZ, &size);  // the game gets SIGWINCH from the kernel
+        rows_ = rows;
+        columns_ = columns;
+    }
+
+    bool Shows(const std::u32string& text) const {
+        for (int row = 0; row < rows_; ++row) {
+            if (Row(row).find(text) != std::u32string::npos) return true;
+        }
+        return false;
+    }
+
     termios Modes() const {
         termios modes = {};
         tcgetattr(slave_, &modes);
@@ -111,6 +128,7 @@ public:
     std::u32string Row(int row) const {
         std::u32string text;
         for (int column = 0; column < Columns; ++column) {
+            if (column >= columns_) break;
             const uint32_t c = Cell(column, row).chars[0];
             text += c == 0 ? U' ' : char32_t(c);
         }
@@ -128,7 +146,7 @@ public:
         return -1;
     }
     int RowWithSpaced(const std::u32string& letters) const {
-        for (int row = 0; row < Rows; ++row) {
+        for (int row = 0; row < rows_; ++row) {
             if (FindSpaced(row, letters) >= 0) return row;
         }
         return -1;
@@ -164,6 +182,8 @@ private:
         return 1;
     }
 
+    int rows_ = Rows;
+    int columns_ = Columns;
     int master_ = -1;
     int slave_ = -1;
     pid_t child_ = 0;
@@ -237,6 +257,12 @@ TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
     EXPECT_TRUE(terminal.WaitFor([&] { return BlockAtLeftWall(terminal); }, 5000));
     terminal.Send("\x1b[1;1:3D");
 
+    // Eight events are looked at in a frame; an Escape behind them is dropped.
+    std::string nine;
+    for (int i = 0; i < 4; ++i) nine += "\x1b[97u\x1b[97;1:3u";
+    terminal.Send(nine + "\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(500), -1) << "the ninth event was looked at";
+
     terminal.Send("\x1b[27u");
     EXPECT_EQ(terminal.WaitForExit(5000), 0);
 
@@ -248,6 +274,30 @@ TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
     ASSERT_NE(push, std::string::npos);
     EXPECT_NE(output.find("\x1b[<u", push), std::string::npos);
     EXPECT_NE(output.find("\x1b[?1004l", push), std::string::npos);
+}
+
+// Too small a terminal holds the game behind a notice; Escape still quits, and a
+// terminal large enough again gets the whole screen back.
+TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
+    EmulatedTerminal terminal;
+    const termios before = terminal.Modes();
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D; }, 5000));
+
+    terminal.Resize(60, 20);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"This terminal is 60 x 20."); }, 5000));
+    EXPECT_TRUE(terminal.Shows(U"ZIRK needs 80 x 50."));
+
+    terminal.Resize(Columns, Rows);
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D; }, 5000));
+    EXPECT_FALSE(terminal.Shows(U"ZIRK needs"));
+
+    terminal.Resize(60, 20);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"This terminal is 60 x 20."); }, 5000));
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+    EXPECT_FALSE(terminal.AlternateScreen());
+    EXPECT_TRUE(SameModes(terminal.Modes(), before));
 }
 
 TEST(TerminalGame, RefusesToRunWithoutATerminal) {
