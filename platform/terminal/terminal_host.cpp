@@ -92,6 +92,7 @@ void TerminalHost::Open() {
     if (tcgetattr(STDIN_FILENO, &TerminalRecord.SavedTermios) != 0) return;  // nothing to take over
     TerminalRecord.TermiosSaved = 1;
     TerminalRecord.RestoreLength = 0;
+    tookOver_ = true;
     InstallSignalHandlers();
 
     rawTermios_ = TerminalRecord.SavedTermios;
@@ -211,7 +212,7 @@ void TerminalHost::Close() {
         TerminalRecord.TermiosSaved = 0;
     }
     if (reportLength_ > 0) WriteAll(reportUtf8_, reportLength_);
-    if (!kitty_ && !inputClosed_) {
+    if (tookOver_ && !kitty_ && !inputClosed_) {
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
     }
 }
@@ -312,9 +313,11 @@ void TerminalHost::ShowReport(const char16_t* text) {
     *reportScreen_ = *previous_;
     DrawReportBox(*reportScreen_, ReportCaption, text);
     Present(*reportScreen_);
+    // Waits also when an Escape of the last frame has already cleared Running: only the
+    // player or a signal closes the box.
     dismissSeen_ = false;
     recordCount_ = 0;
-    while (!dismissSeen_ && Running.load() == 1 && !inputClosed_) {
+    while (!dismissSeen_ && !TerminalRecord.StopSignalled && !inputClosed_) {
         PumpInput(-1);
         HoldWhileTooSmall();
     }
@@ -425,7 +428,7 @@ void TerminalHost::UpdateSize() {
 void TerminalHost::HoldWhileTooSmall() {
     if (!tooSmall_ || !taken_) return;
     escapeSeen_ = false;
-    while (tooSmall_ && taken_ && Running.load() == 1 && !inputClosed_) {
+    while (tooSmall_ && taken_ && !escapeSeen_ && !TerminalRecord.StopSignalled && !inputClosed_) {
         if (!noticeShown_) {
             out_.Clear();
             AppendSizeNotice(columns_, rows_, out_);
@@ -433,8 +436,8 @@ void TerminalHost::HoldWhileTooSmall() {
             noticeShown_ = true;
         }
         PumpInput(-1);
-        if (escapeSeen_) Running.store(0);
     }
+    if (escapeSeen_) Running.store(0);
     recordCount_ = 0;
     needFullRepaint_ = true;
     noticeShown_ = false;

@@ -67,6 +67,7 @@ private:
     int64_t LastFrameCount = 0;
 
     bool open_ = false;
+    bool tookOver_ = false;  // Open found a terminal and changed its modes
     bool taken_ = false;  // the terminal is in our modes and shows our screen
     bool inputClosed_ = false;
     bool detecting_ = false;

@@ -10,7 +10,7 @@
 
 namespace zirk {
 
-TerminalHostRecord TerminalRecord = {{}, 0, {}, 0, 0, 0, 0, -1, -1, {}, 0};
+TerminalHostRecord TerminalRecord = {{}, 0, {}, 0, 0, 0, 0, 0, -1, -1, {}, 0};
 
 namespace {
 
@@ -37,6 +37,7 @@ void Wake() {
 }
 
 void OnStop(int) {
+    TerminalRecord.StopSignalled = 1;
     Running.store(0);
     Wake();
 }
@@ -93,6 +94,7 @@ void InstallSignalHandlers() {
         TerminalRecord.WakeRead = pipeEnds[0];
         TerminalRecord.WakeWrite = pipeEnds[1];
     }
+    TerminalRecord.StopSignalled = 0;
     TerminalRecord.SuspendRequested = 0;
     TerminalRecord.Continued = 0;
     TerminalRecord.Resized = 0;

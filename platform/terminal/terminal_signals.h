@@ -23,6 +23,7 @@ struct TerminalHostRecord {
     // Gives the terminal back; empty while the terminal is not taken over.
     char RestoreBytes[RestoreCapacity];
     volatile sig_atomic_t RestoreLength;
+    volatile sig_atomic_t StopSignalled;     // SIGHUP, SIGTERM or SIGQUIT came
     volatile sig_atomic_t SuspendRequested;  // SIGTSTP
     volatile sig_atomic_t Continued;         // SIGCONT
     volatile sig_atomic_t Resized;           // SIGWINCH
