@@ -40,9 +40,10 @@ constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
 constexpr std::string_view EndSynchronized = "\x1b[?2026l";
 
 constexpr std::string_view LegacyKeysNotice =
-    "zirk: this terminal does not report key releases, so a held key was guessed from its\n"
-    "auto-repeat. kitty, foot, Ghostty, WezTerm (enable_kitty_keyboard), Alacritty 0.13+ and\n"
-    "recent iTerm2 report them. In tmux, lower escape-time (set -sg escape-time 10).\n";
+    "zirk: this terminal does not report key releases, so held keys were guessed\n"
+    "from their auto-repeat. kitty, foot, Ghostty, WezTerm (enable_kitty_keyboard),\n"
+    "Alacritty 0.13+ and recent iTerm2 report them. In tmux, lower escape-time\n"
+    "(set -sg escape-time 10).\n";
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
