@@ -60,7 +60,7 @@ bool InvariantChecker::CheckPlayer0() {
     if (player.Score > ScoreCap) return Fail("Score " + std::to_string(player.Score));
     if (player.Level > LevelCap) return Fail("Level " + std::to_string(player.Level));
     if (player.Grade > GradeCap) return Fail("Grade " + std::to_string(player.Grade));
-    // Capped counters never wrap, so within a game they never go down.
+    // Capped counters never wrap, and the grade only rises: within a game none goes down.
     if (player.Score < lastScore_) {
         return Fail("Score fell from " + std::to_string(lastScore_) + " to " +
                     std::to_string(player.Score));
@@ -69,8 +69,12 @@ bool InvariantChecker::CheckPlayer0() {
         return Fail("Level fell from " + std::to_string(lastLevel_) + " to " +
                     std::to_string(player.Level));
     }
+    if (player.Grade < lastGrade_) {
+        return Fail("Grade fell from " + std::to_string(lastGrade_) + " to " + std::to_string(player.Grade));
+    }
     lastScore_ = player.Score;
     lastLevel_ = player.Level;
+    lastGrade_ = player.Grade;
     for (int medal = 0; medal < Medal::Count; ++medal) {
         if (player.Medals[medal] > MedalCap) {
             return Fail("medal " + std::to_string(medal) + " at level " +

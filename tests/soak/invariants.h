@@ -29,6 +29,7 @@ private:
 
     uint16_t lastLevel_ = 0;
     uint32_t lastScore_ = 0;
+    uint16_t lastGrade_ = 0;
     std::string failure_;
 };
 

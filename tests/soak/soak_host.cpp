@@ -13,8 +13,19 @@ constexpr uint32_t CompletedFramesWatched = 600;
 }  // namespace
 
 SoakHost::SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
-                   Autoplayer* player)
-    : inner_(tickSeed, std::move(script)), checker_(checker), player_(player) {}
+                   Autoplayer* player, StartPoint start)
+    : inner_(tickSeed, std::move(script)), checker_(checker), player_(player), start_(start) {}
+
+void SoakHost::TakeUpAtStartPoint() {
+    constexpr uint16_t RotateSectionEnds[] = {300, 700};
+    PlayerState& player = Players[0];
+    player.Level = start_.Level;
+    player.Section = static_cast<uint16_t>(start_.Level / 100);
+    player.RotateSection = 0;
+    for (uint16_t end : RotateSectionEnds) player.RotateSection += start_.Level >= end;
+    player.Clock = start_.Clock;
+    player.Grading.SectionStart = start_.Clock;
+}
 
 void SoakHost::CheckFrame() {
     if (!healthy_) return;
@@ -30,6 +41,11 @@ void SoakHost::SampleKeys() {
     // Frame 1 follows start-up only; from frame 2 on a whole frame has run before.
     if (framesSampled_ > 0) CheckFrame();
     ++framesSampled_;
+    // Before this frame's update: the first piece of the game comes in at the start point.
+    if (!startTaken_ && start_.Level != 0 && Players[0].Phase == GamePhase::Spawn) {
+        TakeUpAtStartPoint();
+        startTaken_ = true;
+    }
     inner_.SampleKeys();
     Keys[0] = player_ != nullptr ? player_->NextKeys(Players[0]) : inner_.Keys[0];
     Keys[1] = inner_.Keys[1];

@@ -2,12 +2,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/clock.h"
 #include "host/console_host.h"
 #include "platform/headless/headless_host.h"
 #include "tests/soak/autoplayer.h"
 #include "tests/soak/invariants.h"
 
 namespace zirk::soak {
+
+// Where a game is taken up once its intro is over: a level and a clock that a slow player
+// could have reached, with the sections before them closed. Level 0 leaves the game as it is.
+struct StartPoint {
+    uint16_t Level = 0;
+    GameClock Clock{};
+};
 
 // The headless console with a check of the game's invariants once per frame. SampleKeys
 // comes once per frame, after the previous frame's updates, drawing and actors: the state
@@ -16,7 +24,7 @@ class SoakHost final : public ConsoleHost {
 public:
     // With a player, its keys replace the script's.
     SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
-             Autoplayer* player = nullptr);
+             Autoplayer* player = nullptr, StartPoint start = {});
 
     void Open() override { inner_.Open(); }
     void Close() override { inner_.Close(); }
@@ -37,10 +45,13 @@ public:
 
 private:
     void CheckFrame();
+    void TakeUpAtStartPoint();
 
     HeadlessHost inner_;
     InvariantChecker& checker_;
     Autoplayer* player_;
+    StartPoint start_;
+    bool startTaken_ = false;
     std::vector<uint8_t> keysPlayed_;
     uint32_t framesCompleted_ = 0;
     uint32_t framesSampled_ = 0;

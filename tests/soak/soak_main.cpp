@@ -2,12 +2,14 @@
 // and checks the game's invariants after every frame.
 //
 //   zirk-soak [--first-seed S] [--games N] [--frames-per-game F] [--total-frames T]
-//             [--style random|player|both] [--write-script PATH]
+//             [--style random|player|both] [--late-starts on|off] [--write-script PATH]
 //
 // Games use the tick seeds S, S+1, ...; each runs until it tops out or F frames have passed
 // (or a while after it is completed). The run ends after N games, or once T frames have been
 // played in all, whichever comes first. The keys come from a restless random hand, from the
-// autoplayer, or from each in turn (both, the default). --write-script saves the keys of the
+// autoplayer, or from each in turn (both, the default). With late starts on (the default),
+// every other autoplayed game is taken up after its intro at a late level and clock.
+// --write-script saves the keys of the
 // last game as a zirk-sim key script. Exit status 0 when every frame passed every check.
 #include <chrono>
 #include <cstdint>
@@ -34,6 +36,7 @@ struct SoakOptions {
     bool RandomGames = true;
     bool PlayerGames = true;
     std::string ScriptPath;       // empty: none written
+    bool LateStarts = true;
 };
 
 bool ParseNumber(const char* text, uint64_t& value) {
@@ -52,6 +55,10 @@ bool ParseOptions(int argc, char** argv, SoakOptions& options) {
         if (name == "--style" && (text == "random" || text == "player" || text == "both")) {
             options.RandomGames = text != "player";
             options.PlayerGames = text != "random";
+            continue;
+        }
+        if (name == "--late-starts" && (text == "on" || text == "off")) {
+            options.LateStarts = text == "on";
             continue;
         }
         if (name == "--write-script") {
@@ -88,6 +95,18 @@ bool WriteScript(const std::string& path, const std::vector<uint8_t>& keys) {
     return std::fclose(file) == 0;
 }
 
+// Every other game of the autoplayer is taken up late, where random keys and the autoplayer
+// never get by themselves: near the late-game switch, near the last section, near the
+// clock's cap.
+zirk::soak::StartPoint StartPointOf(bool byPlayer, uint64_t playerGame, const SoakOptions& options) {
+    if (!options.LateStarts || !byPlayer || playerGame % 2 == 0) return {};
+    switch ((playerGame / 2) % 3) {
+        case 0: return {480, {14, 50, 0}};
+        case 1: return {930, {25, 0, 0}};
+        default: return {960, {40, 30, 0}};
+    }
+}
+
 // The key stream's seed differs from the tick seed, so pieces and keys are not correlated.
 uint64_t KeySeed(uint32_t tickSeed) { return 0x5EED000000000000ull ^ tickSeed; }
 
@@ -98,7 +117,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: zirk-soak [--first-seed S] [--games N] [--frames-per-game F] "
-                     "[--total-frames T] [--style random|player|both] [--write-script PATH]  "
+                     "[--total-frames T] [--style random|player|both] [--late-starts on|off] "
+                     "[--write-script PATH]  "
                      "(N or T needed)\n");
         return 2;
     }
@@ -121,7 +141,7 @@ int main(int argc, char** argv) {
         zirk::soak::Autoplayer player(KeySeed(seed));
         zirk::soak::SoakHost host(
             seed, byPlayer ? std::vector<zirk::ScriptRun>{} : zirk::soak::RandomKeyScript(KeySeed(seed), options.FramesPerGame),
-            checker, byPlayer ? &player : nullptr);
+            checker, byPlayer ? &player : nullptr, StartPointOf(byPlayer, playerGames, options));
         const zirk::GameEnd end = zirk::RunGame(host, options.FramesPerGame);
         host.CheckFinalState();
         if (!host.Healthy()) {
