@@ -1,6 +1,7 @@
 // One whole frame of the headless loop, from a fixed game state put back before every frame.
 // An iteration is a batch of frames (the last one of each is not timed: no wait follows
-// it); the counters give the mean, median, 99th percentile and worst single frame.
+// it); the counters give the mean, median, 99th and 99.9th percentile and worst single
+// frame. On a shared machine the worst frame is mostly the time others took the processor.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "bench/sample_stats.h"
 #include "bench/scenarios.h"
 #include "host/main_loop.h"
+#include "render/draw_queue.h"
+#include "rules/line_clear.h"
 
 namespace zirk::bench {
 namespace {
@@ -19,8 +22,12 @@ constexpr uint32_t FramesPerBatch = 2000;
 constexpr int BatchesPerRun = 100;
 
 void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
+    snapshot.Restore();
+    state.counters["actors"] = ActorsInUse();
+    state.counters["queued_draws"] = Draws.Count;
+    state.counters["blocks"] = CountBlocks(Players[0]);
     std::vector<double> frameNanoseconds;
-    frameNanoseconds.reserve(1u << 22);
+    frameNanoseconds.reserve(size_t{FramesPerBatch} * BatchesPerRun);
     for (auto _ : state) {
         ResetGameGlobals();
         // Every frame, the first one too, starts from the snapshot.
@@ -33,6 +40,7 @@ void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
     state.counters["mean_us"] = stats.Mean / 1000;
     state.counters["median_us"] = stats.Median / 1000;
     state.counters["p99_us"] = stats.P99 / 1000;
+    state.counters["p999_us"] = stats.P999 / 1000;
     state.counters["worst_us"] = stats.Max / 1000;
 }
 
@@ -48,8 +56,6 @@ void BM_FrameBusyWell(benchmark::State& state) {
 
 void BM_Frame40Debris(benchmark::State& state) {
     const GameSnapshot snapshot = DebrisInFlight();
-    snapshot.Restore();
-    state.counters["actors"] = ActorsInUse();
     RunFrames(state, snapshot);
 }
 

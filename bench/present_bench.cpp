@@ -17,8 +17,8 @@
 namespace zirk::bench {
 namespace {
 
-// A long autoplayed game: it keeps going for some 6,500 frames.
-constexpr uint32_t RecordedSeed = 787;
+// A long autoplayed game: it keeps going for some 14,000 frames.
+constexpr uint32_t RecordedSeed = 1902;
 constexpr uint32_t RecordedFrames = 4000;
 
 const std::vector<ScreenBuffer>& Recording() {

@@ -13,6 +13,7 @@ SampleStats Summarise(std::vector<double>& samples) {
     const size_t count = samples.size();
     stats.Median = samples[count / 2];
     stats.P99 = samples[std::min(count - 1, count * 99 / 100)];
+    stats.P999 = samples[std::min(count - 1, count * 999 / 1000)];
     stats.Max = samples.back();
     stats.Mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(count);
     return stats;

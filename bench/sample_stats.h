@@ -6,6 +6,7 @@ namespace zirk::bench {
 struct SampleStats {
     double Median = 0;
     double P99 = 0;
+    double P999 = 0;
     double Max = 0;
     double Mean = 0;
 };
