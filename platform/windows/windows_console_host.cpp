@@ -188,12 +188,28 @@ void WindowsConsoleHost::SampleKeys() {
 
     INPUT_RECORD records[MaxInputRecords];
     DWORD count = 0;
-    const BOOL read = BlockingInput
-                          ? ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)
-                          : PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count);
-    if (!read || count > MaxInputRecords) count = 0;
+    if (BlockingInput) {
+        if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
+        HandleConsoleEvents(records, std::min(count, MaxInputRecords));
+        FlushConsoleInputBuffer(StandardInput);
+        return;
+    }
+
+    DWORD waiting = 0;
+    GetNumberOfConsoleInputEvents(StandardInput, &waiting);
+    if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
+    count = std::min(count, MaxInputRecords);
     HandleConsoleEvents(records, count);
-    FlushConsoleInputBuffer(StandardInput);
+    // A flush would also discard events that arrived after the peek, unseen (under
+    // Wine nearly every one): remove only what was looked at, unless more than fit
+    // were waiting.
+    if (waiting > MaxInputRecords) {
+        FlushConsoleInputBuffer(StandardInput);
+    } else if (count > 0) {
+        INPUT_RECORD seen[MaxInputRecords];
+        DWORD removed = 0;
+        ReadConsoleInputW(StandardInput, seen, count, &removed);
+    }
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Usage: smoke.sh ZIRK_EXE WINDOWS_TESTS_EXE
+# The real zirk.exe under Wine on a terminal: a private tmux server, one pane of exactly
+# 80 by 50, no display. Also runs the backend's console checks, which need a console.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-env.sh"
+zirk_exe=$(realpath "$1")
+tests_exe=$(realpath "$2")
+work=$(mktemp -d)
+socket=zirk-smoke-$$
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+printf 'set -g status off\nset -g remain-on-exit on\n' >"$work/tmux.conf"
+
+fail() {
+    echo "smoke: $*" >&2
+    if [ -f "$work/screen" ]; then sed 's/\x1b/\\e/g' "$work/screen" | head -12 >&2; fi
+    exit 1
+}
+
+# start NAME WINEDEBUG PROGRAM [ARGS...]: a fresh pane running the program; its exit
+# status lands in $work/NAME.status and Wine's messages in $work/NAME.err.
+start() {
+    local name=$1 debug=$2
+    shift 2
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 50 -s smoke \
+        "$(printf '%q ' "$here/pane-run.sh" "$work/$name.status" "$work/$name.err" "$debug" "$@")"
+    local size
+    size=$(tmux -L "$socket" display -p -t smoke '#{pane_width}x#{pane_height}')
+    [ "$size" = 80x50 ] || fail "pane is $size, not 80x50"
+}
+
+capture() { tmux -L "$socket" capture-pane -p -e -t smoke >"$work/screen"; }
+
+# wait_status NAME SECONDS: the program's exit status, or a failure when it runs on.
+wait_status() {
+    local file=$work/$1.status
+    local tenths=$(($2 * 10))
+    while [ ! -f "$file" ] && [ $tenths -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    [ -f "$file" ] || fail "$1: still running after $2 s"
+    cat "$file"
+}
+
+esc=$'\e'
+background="${esc}[36m${esc}[40m░"                                  # attribute 0x03
+frame_top="${esc}[97m${esc}[47m╔════════════════════╗"             # attribute 0x7F
+frame_side="${esc}[97m${esc}[47m║${esc}[90m${esc}[40m░"             # 0x7F, then 0x08 inside
+
+echo "smoke: console checks of the backend on a real console"
+start console -all "$tests_exe" --gtest_filter='ConsoleTest.*:ConsoleScreens.*' \
+    "--gtest_output=xml:Z:${work//\//\\}\\console.xml"
+status=$(wait_status console 60)
+[ -f "$work/console.xml" ] || fail "the console checks wrote no results"
+if [ "$status" != 0 ]; then
+    grep -A3 '<failure' "$work/console.xml" >&2 || true
+    fail "console checks failed (status $status)"
+fi
+if grep -q 'result="skipped"' "$work/console.xml"; then fail "console checks found no console"; fi
+
+# poll_status NAME SECONDS: the exit status, or nothing while it still runs.
+poll_status() {
+    local file=$work/$1.status tenths=$(($2 * 10))
+    while [ ! -f "$file" ] && [ $tenths -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    cat "$file" 2>/dev/null || true
+}
+
+echo "smoke: first frame, then Escape"
+# Wine's console on a tmux pane now and then delivers no key at all for a whole run,
+# whatever the program; such a run is tried again.
+for attempt in 1 2 3 4; do
+    start escape -all "$zirk_exe"
+    tenths=150
+    until capture && grep -qF "╔" "$work/screen"; do
+        [ $tenths -gt 0 ] || fail "no well frame on screen within 15 s"
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    [ "$(sed -n 1p "$work/screen" | cut -c1-13)" = "$background" ] \
+        || fail "first row does not start with the cyan-on-black background"
+    sed -n 7p "$work/screen" | grep -qF "░░$frame_top" || fail "no white-on-grey well frame on row 6"
+    sed -n 8p "$work/screen" | grep -qF "░░$frame_side" \
+        || fail "no well side with the dark grey interior on row 7"
+    sleep 0.3
+    tmux -L "$socket" send-keys -t smoke Escape
+    status=$(poll_status escape 5)
+    [ -n "$status" ] && break
+    echo "smoke: no key reached the game through Wine's console (attempt $attempt)"
+done
+[ -n "$status" ] || fail "Escape did not end the game in 4 runs"
+[ "$status" = 0 ] || fail "Escape: exit status $status"
+capture
+if grep -qE "░|║|╔" "$work/screen"; then fail "the game's screen stayed after Escape"; fi
+
+echo "smoke: left alone, the game tops out and reports"
+# Relay tracing of MessageBoxW alone shows the report's call; without a display the box
+# returns at once.
+"$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW /f >/dev/null
+start topout -all,+relay "$zirk_exe"
+status=$(wait_status topout 90)
+[ "$status" = 0 ] || fail "top-out: exit status $status"
+grep -F 'Call user32.MessageBoxW(00000000,' "$work/topout.err" | grep -F 'L"Grade:\t\t' \
+    | grep -qF 'L"ZIRK Game Over",00001040)' || fail "no report box with the game's caption and style"
+echo "smoke: passed"
