@@ -1,7 +1,8 @@
 // One whole frame of the headless loop, from a fixed game state put back before every frame.
 // An iteration is a batch of frames (the last one of each is not timed: no wait follows
 // it); the counters give the mean, median, 99th and 99.9th percentile and worst single
-// frame. On a shared machine the worst frame is mostly the time others took the processor.
+// frame. Every frame of a scenario does the same work, so the spread is the machine's: the
+// fastest frame is the frame's own cost, the worst mostly the time others took the processor.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
     }
     const SampleStats stats = Summarise(frameNanoseconds);
     state.counters["frames"] = static_cast<double>(frameNanoseconds.size());
+    state.counters["min_us"] = stats.Min / 1000;
     state.counters["mean_us"] = stats.Mean / 1000;
     state.counters["median_us"] = stats.Median / 1000;
     state.counters["p99_us"] = stats.P99 / 1000;

@@ -11,6 +11,7 @@ SampleStats Summarise(std::vector<double>& samples) {
     if (samples.empty()) return stats;
     std::sort(samples.begin(), samples.end());
     const size_t count = samples.size();
+    stats.Min = samples.front();
     stats.Median = samples[count / 2];
     stats.P99 = samples[std::min(count - 1, count * 99 / 100)];
     stats.P999 = samples[std::min(count - 1, count * 999 / 1000)];

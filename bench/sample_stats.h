@@ -4,6 +4,7 @@
 namespace zirk::bench {
 
 struct SampleStats {
+    double Min = 0;
     double Median = 0;
     double P99 = 0;
     double P999 = 0;
