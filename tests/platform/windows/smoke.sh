@@ -18,7 +18,7 @@ printf 'set -g status off\nset -g remain-on-exit on\n' >"$work/tmux.conf"
 
 fail() {
     echo "smoke: $*" >&2
-    if [ -f "$work/screen" ]; then sed 's/\x1b/\\e/g' "$work/screen" | head -12 >&2; fi
+    if [ -f "$work/screen" ]; then sed 's/\x1b/\\e/g' "$work/screen" | head -12 >&2 || true; fi
     exit 1
 }
 
@@ -51,6 +51,7 @@ wait_status() {
 
 esc=$'\e'
 background="${esc}[36m${esc}[40m░"                                  # attribute 0x03
+background_default_black="${esc}[36m░"
 frame_top="${esc}[97m${esc}[47m╔════════════════════╗"             # attribute 0x7F
 frame_side="${esc}[97m${esc}[47m║${esc}[90m${esc}[40m░"             # 0x7F, then 0x08 inside
 
@@ -86,7 +87,9 @@ for attempt in 1 2 3 4; do
         sleep 0.1
         tenths=$((tenths - 1))
     done
-    [ "$(sed -n 1p "$work/screen" | cut -c1-13)" = "$background" ] \
+    # Wine writes only the attribute bits that changed, so black may stay the pane's default.
+    first_row=$(sed -n 1p "$work/screen")
+    [[ "$first_row" == "$background"* || "$first_row" == "$background_default_black"* ]] \
         || fail "first row does not start with the cyan-on-black background"
     sed -n 7p "$work/screen" | grep -qF "░░$frame_top" || fail "no white-on-grey well frame on row 6"
     sed -n 8p "$work/screen" | grep -qF "░░$frame_side" \
