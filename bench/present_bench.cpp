@@ -18,7 +18,7 @@ namespace zirk::bench {
 namespace {
 
 // A long autoplayed game: it keeps going for some 14,000 frames.
-constexpr uint32_t RecordedSeed = 1902;
+constexpr uint32_t RecordedSeed = 737;
 constexpr uint32_t RecordedFrames = 4000;
 
 const std::vector<ScreenBuffer>& Recording() {

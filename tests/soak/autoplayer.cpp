@@ -15,7 +15,7 @@ constexpr int LastRow = 20;
 constexpr int FirstColumn = 1;
 constexpr int LastColumn = 10;
 constexpr uint16_t GiveUpFrames = 6;  // blocked this long: lock where it is
-constexpr uint32_t SlipChance = 100000;    // one frame in this many is a random key
+constexpr uint32_t SlipChance = 200;   // one frame in this many is a random key
 
 // The stack as plain occupancy, for weighing a placement.
 struct Occupancy {
