@@ -87,6 +87,12 @@ std::vector<ScriptRun> BusyKeys(uint32_t frames) {
 }
 
 TEST(NoAllocation, HeadlessFramesAfterStartUpAllocateNothing) {
+    // The count must see allocations at all, or a zero below would prove nothing.
+    const uint64_t before = Allocations.load();
+    // A call of the function itself, which unlike a new-expression may not be left out.
+    ::operator delete(::operator new(sizeof(int)));
+    ASSERT_GT(Allocations.load(), before);
+
     constexpr uint32_t FrameLimit = 5000;
     for (uint32_t tickSeed : {1u, 77u, 4242u}) {
         ResetGameGlobals();
