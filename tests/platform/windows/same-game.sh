@@ -14,6 +14,7 @@ printf '10*30 20*30 08 00 04*5 80*20 40*100 esc\n' >"$work/moves-then-escape"
 printf '# a held rotation through the intro, then shifts and drops\n08*120 00 10*3 00 20*9 40*40 80*2 00*30 02 04 08 00*200\n' >"$work/intro-and-drops"
 # Pseudo-random keys: the file is made once and read by both, so awk's generator
 # does not matter.
+cp "$(dirname "$0")/autoplay-seed7.keys" "$work/"
 awk 'BEGIN { srand(42); split("00 02 04 08 10 20 40 80 50 60 14 28", k, " ");
              for (i = 0; i < 1500; ++i) printf "%s*%d ", k[int(rand() * 12) + 1], int(rand() * 12) + 1;
              print "" }' >"$work/random-keys"
@@ -26,6 +27,8 @@ cases=(
     "123456|200000|random-keys"
     "2024|3000|intro-and-drops"
     "0|1|"
+    "7||autoplay-seed7.keys"
+    "7|2500|autoplay-seed7.keys"
 )
 
 failed=0
