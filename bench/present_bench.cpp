@@ -17,7 +17,7 @@
 namespace zirk::bench {
 namespace {
 
-// A long autoplayed game: it keeps going for some 14,000 frames.
+// An autoplayed game that lasts past the 4,000 frames recorded (it tops out at frame 4,539).
 constexpr uint32_t RecordedSeed = 737;
 constexpr uint32_t RecordedFrames = 4000;
 
