@@ -22,16 +22,20 @@ void OutputBuffer::Append(std::string_view bytes) {
 
 void OutputBuffer::AppendByte(char byte) { Append(std::string_view(&byte, 1)); }
 
-void OutputBuffer::AppendDecimal(uint32_t value) {
-    char digits[10];
+size_t FormatDecimal(uint32_t value, char (&digits)[MaxDecimalDigits]) {
+    char reversed[MaxDecimalDigits];
     size_t count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        reversed[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    char text[10];
-    for (size_t i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
-    Append(std::string_view(text, count));
+    for (size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+    return count;
+}
+
+void OutputBuffer::AppendDecimal(uint32_t value) {
+    char digits[MaxDecimalDigits];
+    Append(std::string_view(digits, FormatDecimal(value, digits)));
 }
 
 void OutputBuffer::AppendUtf8(uint16_t codeUnit) {

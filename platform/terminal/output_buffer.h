@@ -6,6 +6,11 @@
 
 namespace zirk {
 
+constexpr size_t MaxDecimalDigits = 10;  // 4294967295
+
+// The decimal digits of value, most significant first; returns how many were written.
+size_t FormatDecimal(uint32_t value, char (&digits)[MaxDecimalDigits]);
+
 // A byte buffer whose capacity is fixed when it is made, so that building a frame never
 // allocates. Appends that do not fit are dropped and remembered in Overflowed.
 class OutputBuffer {

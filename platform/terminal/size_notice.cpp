@@ -23,13 +23,9 @@ void AddText(NoticeLine& line, const char* text) {
 }
 
 void AddNumber(NoticeLine& line, uint32_t value) {
-    char digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0 && line.Length < LineCapacity) line.Text[line.Length++] = digits[--count];
+    char digits[MaxDecimalDigits];
+    const size_t count = FormatDecimal(value, digits);
+    for (size_t i = 0; i < count && line.Length < LineCapacity; ++i) line.Text[line.Length++] = digits[i];
 }
 
 void AddSize(NoticeLine& line, uint32_t columns, uint32_t rows) {
