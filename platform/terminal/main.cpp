@@ -1,8 +1,7 @@
 // The game in a POSIX terminal.
 #include <cstdio>
-#include <exception>
 
-#include "host/main_loop.h"
+#include "host/program_run.h"
 #include "platform/terminal/terminal_host.h"
 
 int main() {
@@ -11,12 +10,5 @@ int main() {
         return 1;
     }
     zirk::TerminalHost host;
-    try {
-        zirk::RunGame(host);
-    } catch (const std::exception& error) {
-        host.Close();
-        std::fprintf(stderr, "zirk: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return zirk::RunGameAsProgram(host);
 }

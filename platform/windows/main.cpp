@@ -1,8 +1,7 @@
-#include "host/main_loop.h"
+#include "host/program_run.h"
 #include "platform/windows/windows_console_host.h"
 
 int wmain() {
     zirk::WindowsConsoleHost host;
-    zirk::RunGame(host);
-    return 0;
+    return zirk::RunGameAsProgram(host);
 }

@@ -1,4 +1,5 @@
 #include "host/main_loop.h"
+#include "host/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,21 @@ TEST_F(MainLoopTest, ExceptionLeavingTheLoopStillCloses) {
     host.throwAtPresent = 3;
     EXPECT_THROW(RunGame(host), std::runtime_error);
     EXPECT_EQ(host.closes, 1);
+}
+
+TEST_F(MainLoopTest, AsAProgramAnErrorGivesTheConsoleBackThenOneLineAndStatusOne) {
+    RecordingHost failing;
+    failing.throwAtPresent = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGameAsProgram(failing), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zirk: console lost\n");
+    EXPECT_GE(failing.closes, 1);
+
+    ResetGameGlobals();
+    RecordingHost quitting;
+    quitting.escapeAt = 5;
+    EXPECT_EQ(RunGameAsProgram(quitting), 0);
+    EXPECT_EQ(quitting.closes, 1);
 }
 
 TEST_F(MainLoopTest, ResetPutsEveryGlobalBackToZero) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "host/console_host.h"
+#include "host/main_loop.h"
+#include "host/program_run.h"
 #include "host/running.h"
 #include "platform/windows/windows_console_host.h"
 #include "render/screen_buffer.h"
@@ -95,8 +100,7 @@ CHAR_INFO CellOnScreen() {
     return cell;
 }
 
-TEST(ConsoleScreens, CloseBringsBackTheScreenShownBefore) {
-    if (!HasConsole()) GTEST_SKIP() << "no console attached";
+void MarkTheScreenShown() {
     HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                nullptr);
@@ -106,7 +110,11 @@ TEST(ConsoleScreens, CloseBringsBackTheScreenShownBefore) {
     SMALL_RECT region = {0, 0, 0, 0};
     ASSERT_TRUE(WriteConsoleOutputW(shown, &marker, COORD{1, 1}, COORD{0, 0}, &region));
     CloseHandle(shown);
+}
 
+TEST(ConsoleScreens, CloseBringsBackTheScreenShownBefore) {
+    if (!HasConsole()) GTEST_SKIP() << "no console attached";
+    ASSERT_NO_FATAL_FAILURE(MarkTheScreenShown());
     WindowsConsoleHost host;
     host.Open();
     EXPECT_EQ(CellOnScreen().Char.UnicodeChar, 0);  // the game's all-zero grid
@@ -114,6 +122,42 @@ TEST(ConsoleScreens, CloseBringsBackTheScreenShownBefore) {
     const CHAR_INFO back = CellOnScreen();
     EXPECT_EQ(back.Char.UnicodeChar, L'#');
     EXPECT_EQ(back.Attributes, 0x1E);
+}
+
+// The real console under the game, with the third frame's Present failing.
+class FailingConsoleHost final : public ConsoleHost {
+public:
+    void Open() override { Real.Open(); }
+    void Close() override { Real.Close(); }
+    uint32_t GetTickCount() override { return Real.GetTickCount(); }
+    void WaitForFrame() override {}
+    void SampleKeys() override {}
+    void Present(const ScreenBuffer& screen) override {
+        if (++Presented == 3) throw std::runtime_error("console lost");
+        Real.Present(screen);
+    }
+    void ShowReport(const char16_t*) override {}
+
+    WindowsConsoleHost Real;
+    int Presented = 0;
+};
+
+TEST(ConsoleScreens, AnErrorLeavingTheGameGivesTheScreenAndInputModeBack) {
+    if (!HasConsole()) GTEST_SKIP() << "no console attached";
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD modeBefore = 0;
+    GetConsoleMode(input, &modeBefore);
+    ASSERT_NO_FATAL_FAILURE(MarkTheScreenShown());
+
+    ResetGameGlobals();
+    FailingConsoleHost host;
+    EXPECT_EQ(RunGameAsProgram(host), 1);
+    EXPECT_EQ(host.Presented, 3);
+    EXPECT_EQ(CellOnScreen().Char.UnicodeChar, L'#');
+    DWORD modeAfter = 0;
+    GetConsoleMode(input, &modeAfter);
+    EXPECT_EQ(modeAfter, modeBefore);
+    ResetGameGlobals();
 }
 
 TEST_F(ConsoleTest, PresentWritesEveryCell) {

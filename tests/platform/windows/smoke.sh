@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Usage: smoke.sh ZIRK_EXE WINDOWS_TESTS_EXE
-# The real zirk.exe under Wine on a terminal: a private tmux server, one pane of exactly
-# 80 by 50, no display. Also runs the backend's console checks, which need a console.
+# The real zirk.exe under Wine on a terminal: a private tmux server for each run, one
+# pane of exactly 80 by 50, no display. Also runs the backend's console checks, which
+# need a console. Wine must have been started with start-wine.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 zirk_exe=$(realpath "$1")
 tests_exe=$(realpath "$2")
 work=$(mktemp -d)
-socket=zirk-smoke-$$
+# A server of its own for each run: a new server on a socket whose old server is still
+# going away fails to start ("server exited unexpectedly").
+sockets=()
+socket=
 cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
+    for name in "${sockets[@]}"; do tmux -L "$name" kill-server 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +31,8 @@ fail() {
 start() {
     local name=$1 debug=$2
     shift 2
-    tmux -L "$socket" kill-server 2>/dev/null || true
+    socket=zirk-smoke-$$-$name
+    sockets+=("$socket")
     tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 50 -s smoke \
         "$(printf '%q ' "$here/pane-run.sh" "$work/$name.status" "$work/$name.err" "$debug" "$@")"
     local size
@@ -55,6 +60,9 @@ background_default_black="${esc}[36m░"
 frame_top="${esc}[97m${esc}[47m╔════════════════════╗"             # attribute 0x7F
 frame_side="${esc}[97m${esc}[47m║${esc}[90m${esc}[40m░"             # 0x7F, then 0x08 inside
 
+grep -q "^desktop ready" "$WINEPREFIX/start-logs/desktop" 2>/dev/null \
+    || fail "Wine is not started: run tests/platform/windows/start-wine.sh first"
+
 echo "smoke: console checks of the backend on a real console"
 start console -all "$tests_exe" --gtest_filter='ConsoleTest.*:ConsoleScreens.*' \
     "--gtest_output=xml:Z:${work//\//\\}\\console.xml"
@@ -77,30 +85,24 @@ poll_status() {
 }
 
 echo "smoke: first frame, then Escape"
-# Wine's console on a tmux pane now and then delivers no key at all for a whole run,
-# whatever the program; such a run is tried again.
-for attempt in 1 2 3 4; do
-    start escape -all "$zirk_exe"
-    tenths=150
-    until capture && grep -qF "╔" "$work/screen"; do
-        [ $tenths -gt 0 ] || fail "no well frame on screen within 15 s"
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    # Wine writes only the attribute bits that changed, so black may stay the pane's default.
-    first_row=$(sed -n 1p "$work/screen")
-    [[ "$first_row" == "$background"* || "$first_row" == "$background_default_black"* ]] \
-        || fail "first row does not start with the cyan-on-black background"
-    sed -n 7p "$work/screen" | grep -qF "░░$frame_top" || fail "no white-on-grey well frame on row 6"
-    sed -n 8p "$work/screen" | grep -qF "░░$frame_side" \
-        || fail "no well side with the dark grey interior on row 7"
-    sleep 0.3
-    tmux -L "$socket" send-keys -t smoke Escape
-    status=$(poll_status escape 5)
-    [ -n "$status" ] && break
-    echo "smoke: no key reached the game through Wine's console (attempt $attempt)"
+start escape -all "$zirk_exe"
+tenths=150
+until capture && grep -qF "╔" "$work/screen"; do
+    [ $tenths -gt 0 ] || fail "no well frame on screen within 15 s"
+    sleep 0.1
+    tenths=$((tenths - 1))
 done
-[ -n "$status" ] || fail "Escape did not end the game in 4 runs"
+# Wine writes only the attribute bits that changed, so black may stay the pane's default.
+first_row=$(sed -n 1p "$work/screen")
+[[ "$first_row" == "$background"* || "$first_row" == "$background_default_black"* ]] \
+    || fail "first row does not start with the cyan-on-black background"
+sed -n 7p "$work/screen" | grep -qF "░░$frame_top" || fail "no white-on-grey well frame on row 6"
+sed -n 8p "$work/screen" | grep -qF "░░$frame_side" \
+    || fail "no well side with the dark grey interior on row 7"
+# Sent once: Escape is the last byte of its write, as Wine's console needs.
+tmux -L "$socket" send-keys -t smoke Escape
+status=$(poll_status escape 20)
+[ -n "$status" ] || fail "Escape did not end the game within 20 s"
 [ "$status" = 0 ] || fail "Escape: exit status $status"
 capture
 if grep -qE "░|║|╔" "$work/screen"; then fail "the game's screen stayed after Escape"; fi
