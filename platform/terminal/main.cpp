@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "host/program_run.h"
+#include "platform/game_command_line.h"
 #include "platform/terminal/terminal_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (const int status = zirk::HandleGameCommandLine(argc, argv); status >= 0) return status;
     if (!zirk::TerminalHost::StandardStreamsAreTerminals()) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;

@@ -187,6 +187,16 @@ TEST_F(ZirkSimTest, FramesBeyondTheScriptHaveNoKeys) {
     EXPECT_EQ(State(commentsOnly)["frames"].Number, 1);
 }
 
+TEST_F(ZirkSimTest, VersionRunsNothing) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"--seed", "5", "--dump", "report", "--version", "/nonexistent"}}) {
+        const SimResult run = RunSim(arguments);
+        EXPECT_EQ(run.Status, 0) << arguments.size();
+        EXPECT_EQ(run.Out, "zirk-sim " ZIRK_VERSION "\n") << arguments.size();
+        EXPECT_EQ(run.Err, "") << arguments.size();
+    }
+}
+
 TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
     TempFile badScript("00*10\n10 20\n  3g\n");
     const struct {
@@ -196,6 +206,7 @@ TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
     } cases[] = {
         {{"--speed", "3"}, "", "unknown option \"--speed\""},
         {{"-x"}, "", "unknown option \"-x\""},
+        {{"--versions"}, "", "unknown option \"--versions\""},
         {{"--seed"}, "", "--seed needs a value"},
         {{"--seed", "4294967296"}, "", "--seed: \"4294967296\""},
         {{"--seed", "-1"}, "", "--seed: \"-1\""},

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     const sim::OptionsParse parsed = sim::ParseOptions(argc, argv);
     if (!parsed.Ok) return Fail(parsed.Error);
     const sim::SimOptions& options = parsed.Options;
+    if (options.ShowVersion) return std::fputs("zirk-sim " ZIRK_VERSION "\n", stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 
     KeyScript script;
     if (options.HasScript) {

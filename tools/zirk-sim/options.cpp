@@ -55,6 +55,10 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
     SimOptions& options = result.Options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            options.ShowVersion = true;
+            break;
+        }
         const bool takesValue = argument == "--seed" || argument == "--frames" || argument == "--dump";
         if (takesValue) {
             if (i + 1 >= argc) {

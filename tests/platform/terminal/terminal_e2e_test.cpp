@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -300,28 +301,62 @@ TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
     EXPECT_TRUE(SameModes(terminal.Modes(), before));
 }
 
-TEST(TerminalGame, RefusesToRunWithoutATerminal) {
-    int errorPipe[2];
-    ASSERT_EQ(pipe(errorPipe), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(errorPipe[1], 2);
-        execl(ZIRK_BINARY, ZIRK_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(errorPipe[1]);
-    std::string message;
+// Everything a pipe reads until its writers are gone.
+std::string ReadToEnd(int descriptor) {
+    std::string text;
     char bytes[256];
-    for (ssize_t count; (count = read(errorPipe[0], bytes, sizeof bytes)) > 0;) message.append(bytes, size_t(count));
-    close(errorPipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(message, "zirk: standard input and output must be a terminal\n");
+    for (ssize_t count; (count = read(descriptor, bytes, sizeof bytes)) > 0;) text.append(bytes, size_t(count));
+    return text;
+}
+
+// Without a terminal the game answers only its command line, and refuses to start.
+TEST(TerminalGame, CommandLineWithoutATerminal) {
+    const struct {
+        std::vector<const char*> arguments;
+        int status;
+        std::string out;  // standard output, whole, or its start when it ends in "..."
+        std::string err;  // standard error, whole
+    } cases[] = {
+        {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
+        {{"--help"}, 0, "Usage: zirk [--version | --help]\n...", ""},
+        {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (zirk takes only --version or --help)\n"},
+        {{"--version", "--help"}, 2, "", "zirk: unknown argument \"--version\" (zirk takes only --version or --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        int outPipe[2], errorPipe[2];
+        ASSERT_EQ(pipe(outPipe), 0);
+        ASSERT_EQ(pipe(errorPipe), 0);
+        std::vector<const char*> argv{ZIRK_BINARY};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(outPipe[1], 1);
+            dup2(errorPipe[1], 2);
+            execv(ZIRK_BINARY, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(outPipe[1]);
+        close(errorPipe[1]);
+        const std::string out = ReadToEnd(outPipe[0]);
+        const std::string err = ReadToEnd(errorPipe[0]);
+        close(outPipe[0]);
+        close(errorPipe[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << shown;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << shown;
+        if (c.out.ends_with("...")) {
+            EXPECT_TRUE(out.starts_with(c.out.substr(0, c.out.size() - 3))) << shown << " gave: " << out;
+        } else {
+            EXPECT_EQ(out, c.out) << shown;
+        }
+        EXPECT_EQ(err, c.err) << shown;
+    }
 }
 
 }  // namespace
