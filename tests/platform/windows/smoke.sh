@@ -63,6 +63,10 @@ frame_side="${esc}[97m${esc}[47m║${esc}[90m${esc}[40m░"             # 0x7F, 
 grep -q "^desktop ready" "$WINEPREFIX/start-logs/desktop" 2>/dev/null \
     || fail "Wine is not started: run tests/platform/windows/start-wine.sh first"
 
+echo "smoke: zirk.exe --version, with no console"
+said=$("$WINE" "$zirk_exe" --version </dev/null 2>/dev/null | tr -d '\r')
+[[ "$said" =~ ^zirk\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "zirk.exe --version printed: $said"
+
 echo "smoke: console checks of the backend on a real console"
 start console -all "$tests_exe" --gtest_filter='ConsoleTest.*:ConsoleScreens.*' \
     "--gtest_output=xml:Z:${work//\//\\}\\console.xml"
