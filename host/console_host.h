@@ -11,7 +11,8 @@ class ConsoleHost {
 public:
     virtual ~ConsoleHost() = default;
 
-    // Takes the console over and sets Running to 1. Called once, before anything else.
+    // Takes the console over and sets Running to 1, or to 0 when the player declines to
+    // play in it (Close still gives it back). Called once, before anything else.
     virtual void Open() = 0;
     // Gives the console back. Safe to call more than once; only the first call acts.
     virtual void Close() = 0;

@@ -8,6 +8,7 @@
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
+#include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -58,6 +59,16 @@ void SetBufferSize(HANDLE screen, COORD size) {
     const SMALL_RECT window = {0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
     SetConsoleWindowInfo(screen, TRUE, &window);
     SetConsoleScreenBufferSize(screen, size);
+}
+
+// Windows Terminal keeps its tab's size, so the window may show less than the grid:
+// the player is told so and may decline to play clipped. No console, no question.
+bool PlayerPlaysIn(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (screen == nullptr || !GetConsoleScreenBufferInfo(screen, &info)) return true;
+    wchar_t notice[WindowNoticeCapacity];
+    if (WindowFitsGrid(info.srWindow, notice)) return true;
+    return !PlayerDeclines(MessageBoxW(nullptr, notice, WindowNoticeCaption, WindowNoticeStyle));
 }
 
 }  // namespace
@@ -135,7 +146,7 @@ void WindowsConsoleHost::Open() {
     SetConsoleDisplayMode(Screen, WindowedDisplay, &newDimensions);
 
     IsOpen = true;
-    Running.store(1);
+    Running.store(PlayerPlaysIn(Screen) ? 1 : 0);
 }
 
 void WindowsConsoleHost::Close() {

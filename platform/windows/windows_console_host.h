@@ -15,6 +15,8 @@ public:
     WindowsConsoleHost& operator=(const WindowsConsoleHost&) = delete;
     ~WindowsConsoleHost() override;
 
+    // Also asks the player, once the window is sized, whether to play in a window too
+    // small for the grid; a No leaves Running at 0.
     void Open() override;
     void Close() override;
     uint32_t GetTickCount() override;
