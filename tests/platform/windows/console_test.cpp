@@ -6,6 +6,7 @@
 #include "host/main_loop.h"
 #include "host/program_run.h"
 #include "host/running.h"
+#include "platform/windows/window_fit.h"
 #include "platform/windows/windows_console_host.h"
 #include "render/screen_buffer.h"
 
@@ -78,6 +79,18 @@ TEST_F(ConsoleTest, OpenMakesAHiddenCursor80By50BufferAndTurnsInputProcessingOff
     DWORD mode = 1;
     GetConsoleMode(Input, &mode);
     EXPECT_EQ(mode, 0u);
+    EXPECT_EQ(Running.load(), 1);
+}
+
+// What the host's one look at the window finds on a console that can be sized: no notice.
+TEST_F(ConsoleTest, OpenLeavesAWindowThatShowsTheWholeGrid) {
+    ASSERT_NE(Host.Screen, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(Host.Screen, &info));
+    EXPECT_EQ(info.srWindow.Right - info.srWindow.Left + 1, 80);
+    EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, 50);
+    wchar_t notice[WindowNoticeCapacity];
+    EXPECT_TRUE(WindowFitsGrid(info.srWindow, notice));
     EXPECT_EQ(Running.load(), 1);
 }
 

@@ -120,4 +120,6 @@ status=$(wait_status topout 90)
 [ "$status" = 0 ] || fail "top-out: exit status $status"
 grep -F 'Call user32.MessageBoxW(00000000,' "$work/topout.err" | grep -F 'L"Grade:\t\t' \
     | grep -qF 'L"ZIRK Game Over",00001040)' || fail "no report box with the game's caption and style"
+boxes=$(grep -cF 'Call user32.MessageBoxW(' "$work/topout.err" || true)
+[ "$boxes" = 1 ] || fail "$boxes message boxes, not the report alone: the 80 by 50 window got a notice"
 echo "smoke: passed"
