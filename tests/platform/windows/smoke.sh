@@ -111,6 +111,29 @@ status=$(poll_status escape 20)
 capture
 if grep -qE "░|║|╔" "$work/screen"; then fail "the game's screen stayed after Escape"; fi
 
+echo "smoke: zirk.cmd without conhost.exe starts the game in the console it runs in"
+# Wine's conhost.exe takes no program to run, so only this branch can be run here; the
+# folder's name has a space, as unpacked folders often do.
+launcher_dir="$work/unpacked zirk"
+mkdir -p "$launcher_dir"
+cp "$zirk_exe" "$launcher_dir/zirk.exe"
+sed 's/$/\r/' "$here/../../../packaging/windows/zirk.cmd" >"$launcher_dir/zirk.cmd"
+# Wine quotes a command line's arguments as C programs read them, not as cmd does: the
+# hidden conhost.exe and the quoted path go in a batch file of their own.
+printf '@set "SystemRoot=C:\\none"\r\n@call "Z:%s\\zirk.cmd"\r\n' "${launcher_dir//\//\\}" \
+    >"$work/no-conhost.cmd"
+start launcher -all cmd /c "Z:${work//\//\\}\\no-conhost.cmd"
+tenths=150
+until capture && grep -qF "╔" "$work/screen"; do
+    [ $tenths -gt 0 ] || fail "zirk.cmd: no well frame on screen within 15 s"
+    sleep 0.1
+    tenths=$((tenths - 1))
+done
+tmux -L "$socket" send-keys -t smoke Escape
+status=$(poll_status launcher 20)
+[ -n "$status" ] || fail "zirk.cmd: Escape did not end the game within 20 s"
+[ "$status" = 0 ] || fail "zirk.cmd: exit status $status"
+
 echo "smoke: left alone, the game tops out and reports"
 # Relay tracing of MessageBoxW alone shows the report's call; without a display the box
 # returns at once.
