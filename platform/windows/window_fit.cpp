@@ -14,10 +14,10 @@ bool WindowFitsGrid(const SMALL_RECT& window, wchar_t (&notice)[WindowNoticeCapa
               L"part of the well would be cut off.\n\n"
               L"Windows Terminal keeps the size of its tab whatever a program asks. Start the "
               L"game with zirk.cmd, next to zirk.exe: it opens a classic console window, "
-              L"which the game sizes itself. Or give Windows Terminal's profile an initial "
-              L"size of at least %d by %d, or make the Windows Console Host the default "
-              L"terminal application (Settings, Startup). If the window cannot grow that "
-              L"large, choose a smaller font.\n\n"
+              L"which the game sizes itself. Or, in Windows Terminal's Settings, Startup: set "
+              L"the launch size to at least %d columns and %d rows, or the default terminal "
+              L"application to Windows Console Host. If the window cannot grow that large, "
+              L"choose a smaller font.\n\n"
               L"Play anyway in this window?",
               columns, rows, ScreenColumns, ScreenRows, ScreenColumns, ScreenRows);
     return false;

@@ -46,7 +46,7 @@ TEST(WindowFitsGrid, NoticeSaysWhatToDoAndAsksWhetherToPlayAnyway) {
     wchar_t notice[WindowNoticeCapacity];
     ASSERT_FALSE(WindowFitsGrid({0, 0, 119, 29}, notice));
     for (const wchar_t* advice :
-         {L"zirk.cmd", L"Windows Terminal", L"initial size of at least 80 by 50",
+         {L"zirk.cmd", L"Windows Terminal", L"launch size to at least 80 columns and 50 rows",
           L"Windows Console Host", L"smaller font", L"Play anyway in this window?"}) {
         EXPECT_NE(std::wcsstr(notice, advice), nullptr) << "no \"" << advice << "\"";
     }
