@@ -3,6 +3,7 @@
 
 #include "host/program_run.h"
 #include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminal_signals.h"
 
 int main() {
     if (!zirk::TerminalHost::StandardStreamsAreTerminals()) {
@@ -10,5 +11,7 @@ int main() {
         return 1;
     }
     zirk::TerminalHost host;
-    return zirk::RunGameAsProgram(host);
+    const int status = zirk::RunGameAsProgram(host);
+    zirk::DieOfStopSignal();
+    return status;
 }
