@@ -4,6 +4,9 @@ namespace zirk {
 
 namespace {
 
+constexpr char EscapeToken[] = "esc";
+constexpr uint64_t EscapeTokenLength = 3;
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 int HexValue(char c) {
@@ -11,48 +14,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Decimal run length 1..2^32-1; false for anything else.
-bool ParseRepeat(std::string_view digits, uint32_t& repeat) {
-    if (digits.empty()) return false;
-    uint64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > MaxScriptFrames) return false;
-    }
-    if (value == 0) return false;
-    repeat = static_cast<uint32_t>(value);
-    return true;
-}
-
-// One token into a run, or an error text without the line.
-bool ParseToken(std::string_view token, ScriptRun& run, std::string& error) {
-    if (token == "esc") {
-        run = ScriptRun{0, true, 1};
-        return true;
-    }
-    const int high = token.size() >= 2 ? HexValue(token[0]) : -1;
-    const int low = token.size() >= 2 ? HexValue(token[1]) : -1;
-    if (high < 0 || low < 0 || (token.size() > 2 && token[2] != '*')) {
-        error = "bad token " + QuotedForMessage(token) + ": expected HH, HH*N or esc";
-        return false;
-    }
-    run = ScriptRun{static_cast<uint8_t>(high << 4 | low), false, 1};
-    if (token.size() == 2) return true;
-    if (!ParseRepeat(token.substr(3), run.Frames)) {
-        error = "bad repeat count in " + QuotedForMessage(token) + ": N must be a decimal number from 1 to 4294967295";
-        return false;
-    }
-    return true;
-}
-
-// Nothing of the script is kept when it has an error.
-KeyScriptParse Failure(uint64_t line, const std::string& problem) {
-    KeyScriptParse failed;
-    failed.Error = "line " + std::to_string(line) + ": " + problem;
-    return failed;
 }
 
 }  // namespace
@@ -76,45 +37,126 @@ std::string QuotedForMessage(std::string_view token) {
     return out;
 }
 
-KeyScriptParse ParseKeyScript(std::string_view text) {
+bool KeyScriptParser::Feed(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (failed_) return false;
+        Byte(c);
+    }
+    return !failed_;
+}
+
+KeyScriptParse KeyScriptParser::Finish() {
+    if (!failed_ && tokenLength_ > 0) EndToken();
     KeyScriptParse result;
-    uint64_t line = 1;
-    size_t at = 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (c == '\n') {
-            ++line;
-            ++at;
-        } else if (IsSpace(c)) {
-            ++at;
-        } else if (c == '#') {
-            while (at < text.size() && text[at] != '\n') ++at;
+    result.Ok = !failed_;
+    if (failed_) {
+        result.Error = error_;
+    } else {
+        result.Script = std::move(script_);
+    }
+    return result;
+}
+
+void KeyScriptParser::Byte(char c) {
+    if (++bytesSeen_ > MaxScriptBytes) {
+        Fail("the script is longer than " + std::to_string(MaxScriptBytes) + " bytes (8 MiB), the most it may be");
+        return;
+    }
+    if (inComment_) {
+        if (c != '\n') return;
+        inComment_ = false;
+    }
+    if (!IsSpace(c) && c != '#') {
+        TokenByte(c);
+        return;
+    }
+    if (tokenLength_ > 0) EndToken();
+    if (failed_) return;
+    if (c == '\n') ++line_;
+    if (c == '#') inComment_ = true;
+}
+
+void KeyScriptParser::TokenByte(char c) {
+    const uint64_t at = tokenLength_++;
+    if (tokenKept_ < KeptTokenBytes) token_[tokenKept_++] = c;
+    if (verdict_ == Verdict::Undecided) {
+        const int hex = HexValue(c);
+        if (at == 0) {
+            escPrefix_ = c == EscapeToken[0];
+            hexForm_ = hex >= 0;
+            keys_ = static_cast<uint8_t>(hex << 4);
+        } else if (at == 1) {
+            escPrefix_ = escPrefix_ && c == EscapeToken[1];
+            hexForm_ = hexForm_ && hex >= 0;
+            keys_ = static_cast<uint8_t>(keys_ | hex);
+        } else if (at == 2) {
+            escPrefix_ = escPrefix_ && c == EscapeToken[2];
+            hexForm_ = hexForm_ && c == '*';
         } else {
-            const size_t start = at;
-            while (at < text.size() && !IsSpace(text[at]) && text[at] != '#') ++at;
-            const std::string_view token = text.substr(start, at - start);
-            ScriptRun run{};
-            std::string error;
-            if (!ParseToken(token, run, error)) {
-                return Failure(line, error);
-            }
-            if (result.Script.FrameCount + run.Frames > MaxScriptFrames) {
-                return Failure(line, "token " + QuotedForMessage(token) + " takes the script past 4294967295 frames");
-            }
-            result.Script.FrameCount += run.Frames;
-            // Neighbouring runs of the same frame are kept as one.
-            if (!result.Script.Runs.empty()) {
-                ScriptRun& last = result.Script.Runs.back();
-                if (last.Keys == run.Keys && last.Escape == run.Escape) {
-                    last.Frames += run.Frames;
-                    continue;
+            escPrefix_ = false;
+            if (hexForm_) {
+                if (c < '0' || c > '9') {
+                    verdict_ = Verdict::BadRepeat;
+                } else {
+                    repeat_ = repeat_ * 10 + static_cast<uint64_t>(c - '0');
+                    if (repeat_ > MaxScriptFrames) verdict_ = Verdict::BadRepeat;
                 }
             }
-            result.Script.Runs.push_back(run);
+        }
+        if (!escPrefix_ && !hexForm_) verdict_ = Verdict::BadToken;
+    }
+    // Known bad, and as much of it kept as the message shows: no need to read on.
+    if (verdict_ != Verdict::Undecided && tokenKept_ == KeptTokenBytes) EndToken();
+}
+
+void KeyScriptParser::EndToken() {
+    const uint64_t length = tokenLength_;
+    const bool repeated = hexForm_ && length > 2;
+    if (verdict_ == Verdict::Undecided) {
+        const bool escape = escPrefix_ && length == EscapeTokenLength;
+        if (!escape && !(hexForm_ && length >= 2)) verdict_ = Verdict::BadToken;
+        else if (repeated && repeat_ == 0) verdict_ = Verdict::BadRepeat;
+    }
+    if (verdict_ == Verdict::BadToken) {
+        Fail("bad token " + QuotedForMessage(KeptToken()) + ": expected HH, HH*N or esc");
+    } else if (verdict_ == Verdict::BadRepeat) {
+        Fail("bad repeat count in " + QuotedForMessage(KeptToken()) +
+             ": N must be a decimal number from 1 to 4294967295");
+    } else {
+        const ScriptRun run = hexForm_ ? ScriptRun{keys_, false, repeated ? static_cast<uint32_t>(repeat_) : 1u}
+                                       : ScriptRun{0, true, 1};
+        if (script_.FrameCount + run.Frames > MaxScriptFrames) {
+            Fail("token " + QuotedForMessage(KeptToken()) + " takes the script past 4294967295 frames");
+        } else {
+            script_.FrameCount += run.Frames;
+            // Neighbouring runs of the same frame are kept as one, which bounds what an
+            // endless run of one token costs.
+            ScriptRun* last = script_.Runs.empty() ? nullptr : &script_.Runs.back();
+            if (last != nullptr && last->Keys == run.Keys && last->Escape == run.Escape) {
+                last->Frames += run.Frames;
+            } else {
+                script_.Runs.push_back(run);
+            }
         }
     }
-    result.Ok = true;
-    return result;
+    tokenKept_ = 0;
+    tokenLength_ = 0;
+    escPrefix_ = false;
+    hexForm_ = false;
+    keys_ = 0;
+    repeat_ = 0;
+    verdict_ = Verdict::Undecided;
+}
+
+void KeyScriptParser::Fail(const std::string& problem) {
+    failed_ = true;
+    error_ = "line " + std::to_string(line_) + ": " + problem;
+}
+
+KeyScriptParse ParseKeyScript(std::string_view text) {
+    KeyScriptParser parser;
+    parser.Feed(text);
+    return parser.Finish();
 }
 
 }  // namespace zirk

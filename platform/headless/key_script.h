@@ -15,6 +15,10 @@ struct ScriptRun {
 
 // The most frames a script may spell out: the frame limit of a run is 32 bits.
 constexpr uint64_t MaxScriptFrames = 0xFFFFFFFFu;
+// The most script text read: 8 MiB. A 40-minute game written one token per frame is about
+// 440 KB, so this holds such a game 19 times over, and bounds the runs kept (at most one
+// per three bytes) to about 22 MB.
+constexpr uint64_t MaxScriptBytes = 8u << 20;
 
 struct KeyScript {
     std::vector<ScriptRun> Runs;
@@ -31,9 +35,50 @@ struct KeyScriptParse {
 // any other byte as \xHH, and more than 32 bytes cut short.
 std::string QuotedForMessage(std::string_view text);
 
+// Parses a key script handed over in pieces of any size, as it is read. A bad token is
+// refused as soon as it is known to be bad and enough of it is seen to name it, so endless
+// input ends at its first bad token or at MaxScriptBytes.
+//
 // Whitespace-separated tokens: HH (two hex digits, one frame), HH*N (N frames, N >= 1
 // decimal), esc (one frame of no keys with an Escape event); '#' starts a comment that
 // runs to the end of the line. Any bytes are accepted as input.
+class KeyScriptParser {
+public:
+    // False once the script is refused; the rest of the input then need not be read.
+    bool Feed(std::string_view bytes);
+    // Ends the last token; the result, whole or refused.
+    KeyScriptParse Finish();
+
+private:
+    static constexpr size_t KeptTokenBytes = 33;  // enough to quote a token cut short
+
+    enum class Verdict : uint8_t { Undecided, BadToken, BadRepeat };
+
+    void Byte(char c);
+    void TokenByte(char c);
+    void EndToken();
+    void Fail(const std::string& problem);
+    std::string_view KeptToken() const { return {token_, tokenKept_}; }
+
+    KeyScript script_;
+    std::string error_;
+    bool failed_ = false;
+    uint64_t bytesSeen_ = 0;
+    uint64_t line_ = 1;
+    bool inComment_ = false;
+
+    // The token being read: its first bytes for the message, and what is known of it.
+    char token_[KeptTokenBytes] = {};
+    size_t tokenKept_ = 0;
+    uint64_t tokenLength_ = 0;
+    bool escPrefix_ = false;  // the bytes so far begin "esc"
+    bool hexForm_ = false;    // the bytes so far can begin HH or HH*N
+    uint8_t keys_ = 0;
+    uint64_t repeat_ = 0;
+    Verdict verdict_ = Verdict::Undecided;
+};
+
+// The whole text through KeyScriptParser.
 KeyScriptParse ParseKeyScript(std::string_view text);
 
 }  // namespace zirk

@@ -4,6 +4,7 @@
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
 #include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminal_signals.h"
 
 int main(int argc, char** argv) {
     if (const int status = zirk::HandleGameCommandLine(argc, argv); status >= 0) return status;
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     zirk::TerminalHost host;
-    return zirk::RunGameAsProgram(host);
+    const int status = zirk::RunGameAsProgram(host);
+    zirk::DieOfStopSignal();
+    return status;
 }

@@ -209,12 +209,16 @@ void TerminalHost::Close() {
         }
         GiveTerminalBack();
         TerminalRecord.RestoreLength = 0;
-        RemoveSignalHandlers();
-        TerminalRecord.TermiosSaved = 0;
     }
     if (reportLength_ > 0) WriteAll(reportUtf8_, reportLength_);
     if (tookOver_ && !kitty_ && !inputClosed_) {
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
+    }
+    // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
+    // back, and one of them must not cut the report or the notice short.
+    if (TerminalRecord.TermiosSaved) {
+        RemoveSignalHandlers();
+        TerminalRecord.TermiosSaved = 0;
     }
 }
 

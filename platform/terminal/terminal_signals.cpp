@@ -17,14 +17,29 @@ namespace {
 // The system asks the program to end: hang-up (the terminal closed), termination and
 // quit, like the console's close, logoff and shutdown events.
 constexpr int StopSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
-// Faults: give the terminal back, then die of the same signal.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Faults, and every other signal whose default action ends the process: give the terminal
+// back, then die of the same signal. The real-time signals are added at install.
+constexpr int CrashSignals[] = {
+    SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGUSR1, SIGUSR2,
+    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+#ifdef __linux__
+    SIGSTKFLT, SIGPWR, SIGIO,  // elsewhere these are missing or ignored by default
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 // Ctrl+C does not end the game; an interrupt sent from elsewhere is swallowed the same way.
 constexpr int IgnoredSignals[] = {SIGINT};
 constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
+#ifdef SIGRTMIN
+constexpr size_t RealTimeSignalsAtMost = 32;
+#else
+constexpr size_t RealTimeSignalsAtMost = 0;
+#endif
 static_assert(std::size(StopSignals) + std::size(CrashSignals) + std::size(IgnoredSignals) +
-                  std::size(OtherSignals) <=
+                  std::size(OtherSignals) + RealTimeSignalsAtMost <=
               HandledSignalCapacity);
 
 void Wake() {
@@ -36,8 +51,8 @@ void Wake() {
     errno = savedErrno;
 }
 
-void OnStop(int) {
-    TerminalRecord.StopSignalled = 1;
+void OnStop(int signal) {
+    if (TerminalRecord.StopSignalled == 0) TerminalRecord.StopSignalled = signal;
     Running.store(0);
     Wake();
 }
@@ -72,6 +87,7 @@ void Install(int signal, void (*handler)(int), int flags) {
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
+    if (TerminalRecord.PreviousCount == HandledSignalCapacity) return;
     SavedSignalAction& saved = TerminalRecord.PreviousActions[TerminalRecord.PreviousCount];
     if (sigaction(signal, &action, &saved.Action) == 0) {
         saved.Signal = signal;
@@ -102,6 +118,9 @@ void InstallSignalHandlers() {
     // No SA_RESTART: a signal must end a waiting poll so the loop sees it at once.
     for (int signal : StopSignals) Install(signal, OnStop, 0);
     for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+#endif
     for (int signal : IgnoredSignals) Install(signal, SIG_IGN, 0);
     constexpr void (*OtherHandlers[])(int) = {OnSuspend, OnContinue, OnResize};
     for (size_t i = 0; i < std::size(OtherSignals); ++i) Install(OtherSignals[i], OtherHandlers[i], 0);
@@ -116,6 +135,20 @@ void RemoveSignalHandlers() {
     if (TerminalRecord.WakeWrite >= 0) close(TerminalRecord.WakeWrite);
     TerminalRecord.WakeRead = -1;
     TerminalRecord.WakeWrite = -1;
+}
+
+void DieOfStopSignal() {
+    const int signal = TerminalRecord.StopSignalled;
+    if (signal == 0) return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(signal);
 }
 
 void UseDefaultSuspend() { InstallSuspendHandler(SIG_DFL); }

@@ -7,7 +7,7 @@
 namespace zirk {
 
 constexpr size_t RestoreCapacity = 128;
-constexpr size_t HandledSignalCapacity = 16;
+constexpr size_t HandledSignalCapacity = 64;  // every signal there is, real-time ones included
 
 struct SavedSignalAction {
     int Signal;
@@ -23,7 +23,7 @@ struct TerminalHostRecord {
     // Gives the terminal back; empty while the terminal is not taken over.
     char RestoreBytes[RestoreCapacity];
     volatile sig_atomic_t RestoreLength;
-    volatile sig_atomic_t StopSignalled;     // SIGHUP, SIGTERM or SIGQUIT came
+    volatile sig_atomic_t StopSignalled;     // the first SIGHUP, SIGTERM or SIGQUIT that came, or 0
     volatile sig_atomic_t SuspendRequested;  // SIGTSTP
     volatile sig_atomic_t Continued;         // SIGCONT
     volatile sig_atomic_t Resized;           // SIGWINCH
@@ -40,6 +40,10 @@ extern TerminalHostRecord TerminalRecord;
 void InstallSignalHandlers();
 // Puts the previous dispositions back and closes the wake pipe.
 void RemoveSignalHandlers();
+// After a signal asked the game to end and the terminal is back: dies of that signal, with
+// its default action, so that the caller sees the usual status (128 + the signal's number).
+// Returns only when no such signal came.
+void DieOfStopSignal();
 // While the terminal is given back for a suspend: SIGTSTP does its default thing.
 void UseDefaultSuspend();
 void CatchSuspend();

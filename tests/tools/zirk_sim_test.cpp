@@ -238,5 +238,59 @@ TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
     }
 }
 
+#ifndef _WIN32
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
+// A shell command line in which "$1" is zirk-sim; under an address-space limit of limitKb
+// unless the sanitizer's own reservations make one meaningless.
+SimResult RunShell(const std::string& command, unsigned limitKb) {
+    const std::string limited =
+        AddressSanitized ? command : "ulimit -v " + std::to_string(limitKb) + " && " + command;
+    TempFile in, out, err;
+    SimResult result;
+    result.Status = Spawn("/bin/sh", {"-c", limited, "sh", SimPath()}, in, out, err);
+    result.Out = ReadWhole(out.Path());
+    result.Err = ReadWhole(err.Path());
+    return result;
+}
+
+// Endless input, and input far larger than any game, get one line and status 2 in bounded
+// memory; a test that hangs here has found input that is held without end.
+TEST_F(ZirkSimTest, EndlessAndOversizedInputRefusedInBoundedMemory) {
+    std::string alternating;
+    while (alternating.size() <= 8u << 20) alternating += "00 10\n";
+    TempFile oversized(alternating);
+    const std::string tooLong = "the script is longer than 8388608 bytes (8 MiB)";
+    const struct {
+        std::string command;
+        unsigned limitKb;
+        std::string message;  // part of the one line on standard error
+    } cases[] = {
+        {"\"$1\" - </dev/zero", 300000, "line 1: bad token \"\\x00\\x00"},
+        {"\"$1\" - </dev/urandom", 300000, "script \"standard input\", line "},
+        {"yes 00 | \"$1\" -", 300000, "line 2796203: " + tooLong},
+        {"yes ' ' | \"$1\" --frames 5 -", 300000, tooLong},
+        {"yes '# a comment' | \"$1\" -", 300000, tooLong},
+        {"\"$1\" " + oversized.Path(), 300000, "line 1398102: " + tooLong},
+        // Too little memory even for the most script it holds: still one line.
+        {"\"$1\" " + oversized.Path(), 20000, AddressSanitized ? tooLong : "zirk-sim: out of memory"},
+    };
+    for (const auto& c : cases) {
+        const SimResult run = RunShell(c.command, c.limitKb);
+        EXPECT_EQ(run.Status, 2) << c.command;
+        EXPECT_EQ(run.Out, "") << c.command;
+        ASSERT_FALSE(run.Err.empty()) << c.command;
+        EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << c.command << run.Err;
+        EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.command << " gave: " << run.Err;
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace zirk::test

@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -30,26 +34,41 @@ int Fail(const std::string& problem) {
     return BadInput;
 }
 
-// The whole script, from a file or standard input; false with errno set on failure.
-bool ReadAll(std::FILE* file, std::string& text) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    return std::ferror(file) == 0;
-}
+constexpr size_t ReadPiece = 64 * 1024;
 
-bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+// Reads and parses the script piece by piece, stopping at the first bad token, so neither
+// endless nor oversized input is ever held whole.
+bool ReadScript(const std::string& path, zirk::KeyScript& script, std::string& error) {
     const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path;
     std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-    bool ok = file != nullptr && ReadAll(file, text);
-    const int readError = errno;
-    if (file != nullptr && !standardInput) std::fclose(file);
-    if (!ok) {
-        error = "cannot read script " + (standardInput ? std::string("from standard input")
-                                                       : zirk::QuotedForMessage(path)) +
-                ": " + std::strerror(readError);
+    if (file == nullptr) {
+        error = "cannot read script " + zirk::QuotedForMessage(path) + ": " + std::strerror(errno);
+        return false;
     }
-    return ok;
+    zirk::KeyScriptParser parser;
+    std::vector<char> piece(ReadPiece);
+    size_t got;
+    bool parsing = true;
+    while (parsing && (got = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+        parsing = parser.Feed(std::string_view(piece.data(), got));
+    }
+    const bool readFailed = parsing && std::ferror(file) != 0;
+    const int readError = errno;
+    if (!standardInput) std::fclose(file);
+    if (readFailed) {
+        error = "cannot read script " +
+                (standardInput ? std::string("from standard input") : zirk::QuotedForMessage(path)) + ": " +
+                std::strerror(readError);
+        return false;
+    }
+    zirk::KeyScriptParse parse = parser.Finish();
+    if (!parse.Ok) {
+        error = "script " + zirk::QuotedForMessage(name) + ", " + parse.Error;
+        return false;
+    }
+    script = std::move(parse.Script);
+    return true;
 }
 
 const char* EndName(zirk::GameEnd end) {
@@ -61,9 +80,7 @@ const char* EndName(zirk::GameEnd end) {
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunSim(int argc, char** argv) {
     using namespace zirk;
 #ifdef _WIN32
     // The same bytes on every platform: no line-break translation either way.
@@ -77,15 +94,8 @@ int main(int argc, char** argv) {
 
     KeyScript script;
     if (options.HasScript) {
-        std::string text;
         std::string error;
-        if (!ReadScript(options.ScriptPath, text, error)) return Fail(error);
-        KeyScriptParse keys = ParseKeyScript(text);
-        if (!keys.Ok) {
-            const std::string name = options.ScriptPath == "-" ? "standard input" : options.ScriptPath;
-            return Fail("script " + QuotedForMessage(name) + ", " + keys.Error);
-        }
-        script = std::move(keys.Script);
+        if (!ReadScript(options.ScriptPath, script, error)) return Fail(error);
     }
     const uint32_t frames = options.HasFrames            ? options.Frames
                             : script.FrameCount > 0 ? static_cast<uint32_t>(script.FrameCount)
@@ -111,4 +121,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever goes wrong, the caller gets one line and a status, never an abort.
+    try {
+        return RunSim(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zirk-sim: out of memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zirk-sim: %s\n", error.what());
+    } catch (...) {
+        std::fputs("zirk-sim: unexpected error\n", stderr);
+    }
+    return BadInput;
 }

@@ -78,5 +78,66 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheToken) {
     }
 }
 
+// The parser sees the script as it is read, in pieces of whatever size the reads give.
+TEST(KeyScriptTest, PiecesOfAnySizeParseAsTheWhole) {
+    const std::string texts[] = {
+        "00*100 10*20 40 00*30",
+        "10#comment\n20 # more 30\n\n40 esc esc 00*0007\r\n",
+        "00*4294967294 01",
+        "00\n\n  zz",
+        "00*4294967295\n01",
+        "00*1x",
+        std::string(40, 'q') + " 00",
+        "00*" + std::string(50, '0') + "12 ff",
+    };
+    for (const std::string& text : texts) {
+        const KeyScriptParse whole = ParseKeyScript(text);
+        for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{7}}) {
+            KeyScriptParser parser;
+            for (size_t at = 0; at < text.size(); at += pieceSize) parser.Feed(std::string_view(text).substr(at, pieceSize));
+            const KeyScriptParse pieces = parser.Finish();
+            EXPECT_EQ(pieces.Ok, whole.Ok) << text << " in pieces of " << pieceSize;
+            EXPECT_EQ(pieces.Error, whole.Error) << text << " in pieces of " << pieceSize;
+            EXPECT_EQ(Describe(pieces.Script.Runs), Describe(whole.Script.Runs)) << text;
+            EXPECT_EQ(pieces.Script.FrameCount, whole.Script.FrameCount) << text;
+        }
+    }
+}
+
+// Endless input must end: a bad token is refused once enough of it is seen to name it.
+TEST(KeyScriptTest, BadTokenRefusedBeforeItEnds) {
+    const struct {
+        std::string text;  // the start of a token that never ends
+        bool refused;
+    } cases[] = {
+        {std::string(32, '\0'), false},
+        {std::string(33, '\0'), true},
+        {"00*" + std::string(40, '9'), true},
+        {"esc" + std::string(40, 'c'), true},
+        {"00*" + std::string(100, '0'), false},
+    };
+    for (const auto& c : cases) {
+        KeyScriptParser parser;
+        EXPECT_EQ(parser.Feed(c.text), !c.refused) << c.text.size();
+        EXPECT_EQ(parser.Feed(std::string(1, 'x')), false);  // any ending is bad now
+    }
+}
+
+TEST(KeyScriptTest, ScriptIsHeldUpToItsSizeLimit) {
+    // Comments and whitespace count: endless blank input must end too.
+    std::string text(MaxScriptBytes, ' ');
+    text.replace(0, 8, "00 # ab\n");
+    text.back() = 'f';
+    text[text.size() - 2] = 'f';
+    const KeyScriptParse atLimit = ParseKeyScript(text);
+    ASSERT_TRUE(atLimit.Ok) << atLimit.Error;
+    EXPECT_EQ(Describe(atLimit.Script.Runs), "0*1 255*1 ");
+
+    text += ' ';
+    const KeyScriptParse pastLimit = ParseKeyScript(text);
+    EXPECT_FALSE(pastLimit.Ok);
+    EXPECT_EQ(pastLimit.Error, "line 2: the script is longer than 8388608 bytes (8 MiB), the most it may be");
+}
+
 }  // namespace
 }  // namespace zirk

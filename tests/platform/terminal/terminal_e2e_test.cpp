@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -66,6 +67,8 @@ public:
             dup2(slave_, 2);
             close(master_);
             setenv("TERM", "xterm-256color", 1);
+            const rlimit noCoreFiles = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCoreFiles);
             execl(program, program, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -106,8 +109,8 @@ public:
         return true;
     }
 
-    // Waits for the game to end; its exit status, or -1.
-    int WaitForExit(int timeoutMs) {
+    // Waits for the game to end; its wait status, or -1.
+    int WaitForEnd(int timeoutMs) {
         int status = 0;
         const bool ended = WaitFor(
             [&] {
@@ -117,8 +120,16 @@ public:
             },
             timeoutMs);
         Pump(50);  // whatever it wrote last
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended ? status : -1;
     }
+
+    // Waits for the game to end; its exit status, or -1.
+    int WaitForExit(int timeoutMs) {
+        const int status = WaitForEnd(timeoutMs);
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Signal(int signal) const { kill(child_, signal); }
 
     VTermScreenCell Cell(int column, int row) const {
         VTermScreenCell cell = {};
@@ -299,6 +310,57 @@ TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
     EXPECT_EQ(terminal.WaitForExit(5000), 0);
     EXPECT_FALSE(terminal.AlternateScreen());
     EXPECT_TRUE(SameModes(terminal.Modes(), before));
+}
+
+bool WellShown(const EmulatedTerminal& terminal) {
+    return terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D;
+}
+
+// A signal that ends the process gives the terminal back first, and the process then dies
+// of that signal, so that whoever started it sees it.
+TEST(TerminalGame, FatalSignalsGiveTheTerminalBackAndEndTheProcess) {
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {
+        // Asked to end: the game stops at the end of its frame.
+        {SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGQUIT, "QUIT"},
+        // Not handled by the game, fatal by default: the terminal is given back at once.
+        {SIGUSR1, "USR1"}, {SIGALRM, "ALRM"}, {SIGXCPU, "XCPU"}, {SIGRTMIN, "RTMIN"}, {SIGSEGV, "SEGV"},
+    };
+    for (const auto& c : cases) {
+        EmulatedTerminal terminal;
+        const termios before = terminal.Modes();
+        terminal.Start(ZIRK_BINARY);
+        ASSERT_TRUE(terminal.WaitFor([&] { return WellShown(terminal); }, 5000)) << c.name;
+        ASSERT_TRUE(terminal.AlternateScreen()) << c.name;
+        terminal.Signal(c.signal);
+        const int status = terminal.WaitForEnd(5000);
+        ASSERT_NE(status, -1) << c.name << ": still running";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": wait status " << status;
+        EXPECT_FALSE(terminal.AlternateScreen()) << c.name;
+        EXPECT_TRUE(terminal.CursorVisible()) << c.name;
+        EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.name;
+        EXPECT_NE(terminal.Output().find("\x1b[<u"), std::string::npos) << c.name << ": kitty flags not popped";
+    }
+}
+
+// SIGTERM while the report is up: the report still reaches the scrollback before the
+// process dies of the signal.
+TEST(TerminalGame, ReportIsPrintedBeforeTheProcessDiesOfSigterm) {
+    EmulatedTerminal terminal;
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return WellShown(terminal); }, 5000));
+    terminal.Send("\x1b[B");  // Down held: every piece locks at once, and the well fills
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+    terminal.Signal(SIGTERM);
+    const int status = terminal.WaitForEnd(5000);
+    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    EXPECT_FALSE(terminal.AlternateScreen());
+    const std::string& output = terminal.Output();
+    const size_t leave = output.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_NE(output.find("Medal COmbo:", leave), std::string::npos) << "no report after the terminal was given back";
 }
 
 // Everything a pipe reads until its writers are gone.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in tmux, which reports no key releases: legacy keys and Escape, then SIGTERM,
-# SIGHUP and Ctrl+Z with fg. Every way out must leave the shell's terminal as it was.
+# The game in tmux, which reports no key releases: legacy keys and Escape, then signals
+# and Ctrl+Z with fg. Every way out must leave the shell's terminal as it was, and a
+# signal that ends the game must end the process too (status 128 + its number).
 set -euo pipefail
 zirk=$1
 export LC_ALL=C.UTF-8
@@ -62,12 +63,12 @@ start_game() {  # command line
     wait_for 10 game_shown || fail "no game on the screen after: $1"
 }
 
-# After the game has ended: exit status 0 and the modes, screen and cursor as before.
-expect_terminal_given_back() {  # what ended it
+# After the game has ended: the exit status and the modes, screen and cursor as before.
+expect_terminal_given_back() {  # what ended it, the exit status
     wait_for 10 shell_back || fail "$1: alternate screen still on or cursor hidden: $(modes)"
     type_line "echo \$? > $work/result; stty -g > $work/after"
     wait_for 5 file_has "$work/after" || fail "$1: the shell did not come back"
-    [ "$(cat "$work/result")" = 0 ] || fail "$1: exit status $(cat "$work/result")"
+    [ "$(cat "$work/result")" = "$2" ] || fail "$1: exit status $(cat "$work/result"), expected $2"
     cmp -s "$work/before" "$work/after" || fail "$1: terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
     echo "ok: $1"
 }
@@ -86,13 +87,20 @@ for _ in $(seq 12); do
 done
 wait_for 5 block_at_left_wall || fail "Left did not move the piece to the wall"
 tm send-keys -t t Escape
-expect_terminal_given_back "Escape"
+expect_terminal_given_back "Escape" 0
 grep -q "does not report key releases" "$work/stderr" || fail "no word about key releases: $(cat "$work/stderr")"
 
-for signal in TERM HUP; do
-    start_game "sh -c 'echo \$\$ > $work/pid; exec $zirk' 2> /dev/null"
-    kill -"$signal" "$(cat "$work/pid")"
-    expect_terminal_given_back "SIG$signal"
+# TERM, HUP and QUIT end the game, which finishes its output before it dies; the others
+# give the terminal back at once.
+for signal in TERM:143 HUP:129 QUIT:131 USR1:138 ALRM:142 XCPU:152 USR2:140; do
+    name=${signal%:*}
+    rm -f "$work/stderr"
+    start_game "sh -c 'echo \$\$ > $work/pid; ulimit -c 0; exec $zirk' 2> $work/stderr"
+    kill -"$name" "$(cat "$work/pid")"
+    expect_terminal_given_back "SIG$name" "${signal#*:}"
+    case $name in TERM | HUP | QUIT)
+        grep -q "does not report key releases" "$work/stderr" || fail "SIG$name: the notice was cut: $(cat "$work/stderr")"
+    esac
 done
 
 # Ctrl+Z gives the terminal back while stopped; fg takes it again and repaints.
@@ -106,4 +114,4 @@ cmp -s "$work/before" "$work/stopped" || fail "Ctrl+Z: modes while stopped diffe
 type_line "fg"
 wait_for 10 game_shown || fail "fg: the game did not come back"
 tm send-keys -t t Escape
-expect_terminal_given_back "Ctrl+Z, fg, Escape"
+expect_terminal_given_back "Ctrl+Z, fg, Escape" 0
