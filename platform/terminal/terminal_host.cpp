@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -82,7 +81,8 @@ void TerminalHost::Open() {
     if (open_) return;
     open_ = true;
     Keys[0] = Keys[1] = 0;
-    PinToLowestProcessor();
+    // Not pinned, unlike the console: two games pinned to the same lowest processor
+    // both fall to about 57.5 frames a second (README, "Frame rate and pinning").
     timespec resolution = {};
     HasPerformanceCounter = clock_getres(CLOCK_MONOTONIC, &resolution) == 0;
     if (HasPerformanceCounter) CounterFrequency = NanosecondsPerSecond;
@@ -114,21 +114,6 @@ void TerminalHost::Open() {
     BuildRestoreBytes();
     TakeTerminal(true);
     Present(*previous_);
-}
-
-void TerminalHost::PinToLowestProcessor() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(0, sizeof mask, &mask) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &mask)) {
-            cpu_set_t lowest;
-            CPU_ZERO(&lowest);
-            CPU_SET(cpu, &lowest);
-            sched_setaffinity(0, sizeof lowest, &lowest);
-            return;
-        }
-    }
 }
 
 void TerminalHost::DetectTerminal() {

@@ -41,7 +41,6 @@ private:
 
     void OnKeyEvent(const KeyEvent& event) override;
 
-    void PinToLowestProcessor();
     void DetectTerminal();
     void BuildRestoreBytes();
     void TakeTerminal(bool askForSize);
