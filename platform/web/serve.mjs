@@ -17,7 +17,12 @@ const server = createServer(async (request, response) => {
   }
   try {
     const body = await readFile(join(directory, name));
-    response.writeHead(200, { 'Content-Type': types[name], 'Cache-Control': 'no-store' }).end(body);
+    // Cross-origin isolated: performance.now then counts in microseconds, not tenths of a
+    // millisecond, for the frame cost figures.
+    response.writeHead(200, {
+      'Content-Type': types[name], 'Cache-Control': 'no-store',
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+    }).end(body);
   } catch {
     response.writeHead(404).end();
   }
