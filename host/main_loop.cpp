@@ -21,7 +21,7 @@ namespace {
 class CloseOnExit {
 public:
     explicit CloseOnExit(ConsoleHost& host) : host_(host) {}
-    ~CloseOnExit() { host_.Close(); }
+    ~CloseOnExit() { EndGame(host_); }
     CloseOnExit(const CloseOnExit&) = delete;
     CloseOnExit& operator=(const CloseOnExit&) = delete;
 
@@ -53,36 +53,49 @@ void ResetGameGlobals() {
     Running = 0;
 }
 
-GameEnd RunGame(ConsoleHost& host, uint32_t frameLimit) {
-    CloseOnExit closeOnExit(host);
+bool StartGame(ConsoleHost& host) {
     host.Open();
     TickSeed = host.GetTickCount();
     Players[0] = InitPlayer(0, ModeFlags::PlayerZero, 0);
     Players[1] = InitPlayer(1, ModeFlags::PlayerOne, 0);
     Players[0].StateFlags |= StateFlags::Playing | StateFlags::StartRequest;
-    if (Running != 1) return GameEnd::Stopped;
+    return Running == 1;
+}
 
+FrameOutcome RunFrame(ConsoleHost& host) {
+    host.WaitForFrame();
+    FrameCounter += 1;
+    host.SampleKeys();
+    // The grid drawn last frame; all zero on the first.
+    host.Present(GameScreen);
+    UpdateHeldAndPressed(host.Keys);
+    ClearToBackground(GameScreen);
+    RunDrawQueue(GameScreen);
+    UpdatePlayer(Players[0]);
+    DisplayPlayer(Players[0]);
+    UpdatePlayer(Players[1]);
+    DisplayPlayer(Players[1]);
+    RunActors();
+
+    // Game over is tested first: an Escape in the same frame still gets the report.
+    if ((Players[0].StateFlags & StateFlags::GameOver) != 0) {
+        ShowGameReport(host, Players[0]);
+        return FrameOutcome::GameOver;
+    }
+    return Running == 1 ? FrameOutcome::Continue : FrameOutcome::Stopped;
+}
+
+void EndGame(ConsoleHost& host) { host.Close(); }
+
+GameEnd RunGame(ConsoleHost& host, uint32_t frameLimit) {
+    CloseOnExit closeOnExit(host);
+    if (!StartGame(host)) return GameEnd::Stopped;
     for (uint32_t framesRun = 1;; ++framesRun) {
-        host.WaitForFrame();
-        FrameCounter += 1;
-        host.SampleKeys();
-        // The grid drawn last frame; all zero on the first.
-        host.Present(GameScreen);
-        UpdateHeldAndPressed(host.Keys);
-        ClearToBackground(GameScreen);
-        RunDrawQueue(GameScreen);
-        UpdatePlayer(Players[0]);
-        DisplayPlayer(Players[0]);
-        UpdatePlayer(Players[1]);
-        DisplayPlayer(Players[1]);
-        RunActors();
-
-        // Game over is tested first: an Escape in the same frame still gets the report.
-        if ((Players[0].StateFlags & StateFlags::GameOver) != 0) {
-            ShowGameReport(host, Players[0]);
-            return GameEnd::GameOver;
+        switch (RunFrame(host)) {
+            case FrameOutcome::GameOver: return GameEnd::GameOver;
+            case FrameOutcome::Stopped: return GameEnd::Stopped;
+            case FrameOutcome::Continue: break;
         }
-        if (Running != 1) return GameEnd::Stopped;
         if (frameLimit != 0 && framesRun == frameLimit) return GameEnd::FrameLimit;
     }
 }

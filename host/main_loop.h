@@ -11,12 +11,30 @@ enum class GameEnd : uint8_t {
     FrameLimit,  // the caller's frame limit was reached (simulator and tests only)
 };
 
+// What one frame left behind: the game goes on, or the loop must leave.
+enum class FrameOutcome : uint8_t {
+    Continue,
+    GameOver,  // player 0 topped out; the report was shown
+    Stopped,   // Running became 0
+};
+
 // Puts every game global back to its program-start value, so that a process can run
-// more than one game (tests, the simulator).
+// more than one game (tests, the simulator, the web page's next game).
 void ResetGameGlobals();
 
-// Start-up, the frame loop and the report, over the given console. frameLimit 0 runs
-// until the game ends. Close is called on every way out, also when an exception leaves.
+// Start-up: opens the console, takes TickSeed and makes both players. False when Running
+// is not 1 afterwards; no frame may run then.
+bool StartGame(ConsoleHost& host);
+
+// One whole frame, from the frame wait to the end-of-game test, the report included.
+FrameOutcome RunFrame(ConsoleHost& host);
+
+// The end: gives the console back.
+void EndGame(ConsoleHost& host);
+
+// Start-up, the frame loop and the end, over the given console, for hosts that may block.
+// frameLimit 0 runs until the game ends. The console is closed on every way out, also
+// when an exception leaves.
 GameEnd RunGame(ConsoleHost& host, uint32_t frameLimit = 0);
 
 }  // namespace zirk

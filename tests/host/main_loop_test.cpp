@@ -114,6 +114,37 @@ TEST_F(MainLoopTest, RunningAlreadyZeroRunsNoFramesAndCloses) {
     EXPECT_EQ(FrameCounter, 0u);
 }
 
+// A host that cannot block drives the frames itself: the same game, frame for frame, as
+// the loop gives, with the report from the frame that finds the top-out.
+TEST_F(MainLoopTest, FramesDrivenOneAtATimePlayTheLoopsGame) {
+    const auto keys = [](uint32_t frame) -> uint8_t { return frame % 7 == 0 ? 0x10 : frame % 11 == 0 ? 0x08 : 0; };
+    RecordingHost looped;
+    looped.keys = keys;
+    ASSERT_EQ(RunGame(looped, 20000), GameEnd::GameOver);
+    const PlayerState loopedPlayer = Players[0];
+
+    ResetGameGlobals();
+    RecordingHost driven;
+    driven.keys = keys;
+    ASSERT_TRUE(StartGame(driven));
+    FrameOutcome outcome = FrameOutcome::Continue;
+    uint32_t frames = 0;
+    while (outcome == FrameOutcome::Continue && frames < 20000) {
+        outcome = RunFrame(driven);
+        ++frames;
+    }
+    EndGame(driven);
+    EXPECT_EQ(outcome, FrameOutcome::GameOver);
+    EXPECT_EQ(frames, looped.samples);
+    EXPECT_EQ(driven.reports, looped.reports);
+    EXPECT_EQ(Players[0].Score, loopedPlayer.Score);
+    EXPECT_EQ(Players[0].Level, loopedPlayer.Level);
+    EXPECT_EQ(Players[0].BlockCount, loopedPlayer.BlockCount);
+    ASSERT_EQ(driven.presented.size(), looped.presented.size());
+    EXPECT_EQ(std::memcmp(&driven.presented.back(), &looped.presented.back(), sizeof(ScreenBuffer)), 0);
+    EXPECT_EQ(driven.closes, 1);
+}
+
 // The well is queued by player 0's display step of frame 1, drawn in frame 2 and written
 // to the console in frame 3.
 TEST_F(MainLoopTest, QueuedInFrameNIsDrawnInNPlusOneAndPresentedInNPlusTwo) {

@@ -1,0 +1,119 @@
+// The page around the game: start-up from the URL, the animation callback that drives the
+// frames, the dialogs at the end, and window.zirk for tests.
+//   ?seed=N     the tick seed (else the clock's milliseconds)
+//   ?script=S   a key script in zirk-sim's format plays instead of the keyboard
+//   ?frames=N   the game stops after N frames and stays on screen
+//   ?unpaced=1  frames run back to back, for measuring them
+(function (game) {
+  var State = { Running: 0, GameOver: 1, Stopped: 2, FrameLimit: 3 };
+  var TimingCapacity = 1 << 17;
+  var parameters = new URLSearchParams(window.location.search);
+  var canvas = document.getElementById('grid');
+  var dialog = document.getElementById('dialog');
+  var grid = new ZirkGridCanvas(canvas);
+  var timings = new Float64Array(TimingCapacity);
+  var timingCount = 0;
+  var error = null;
+
+  function numberParameter(name) {
+    if (!parameters.has(name)) return null;
+    var text = parameters.get(name);
+    if (!/^(0x[0-9a-fA-F]+|[0-9]+)$/.test(text) || Number(text) > 0xFFFFFFFF) {
+      throw new Error(name + ' must be a number from 0 to 4294967295, not "' + text + '"');
+    }
+    return Number(text);
+  }
+
+  function text(pointer) { return pointer === 0 ? null : game.UTF8ToString(pointer); }
+
+  function cells() { return game.HEAPU16.subarray(game._zirk_cells() >> 1, (game._zirk_cells() >> 1) + 8000); }
+
+  function start() {
+    var seed = numberParameter('seed');
+    if (seed === null) seed = Date.now() % 0x100000000;
+    var frames = numberParameter('frames') || 0;
+    var script = parameters.get('script');
+    var scriptPointer = 0;
+    if (script !== null) {
+      var size = game.lengthBytesUTF8(script) + 1;
+      scriptPointer = game._malloc(size);
+      game.stringToUTF8(script, scriptPointer, size);
+    }
+    var failure = text(game._zirk_start(seed >>> 0, scriptPointer, frames >>> 0));
+    if (scriptPointer !== 0) game._free(scriptPointer);
+    if (failure !== null) throw new Error(failure);
+    timingCount = 0;
+    grid.draw(cells());
+  }
+
+  function showDialog(title, body) {
+    dialog.querySelector('h1').textContent = title;
+    dialog.querySelector('pre').textContent = body;
+    dialog.hidden = false;
+    dialog.querySelector('button').focus();
+  }
+
+  function playAgain() {
+    dialog.hidden = true;
+    canvas.focus();
+    start();
+  }
+
+  function onAnimationFrame(now) {
+    var paced = parameters.get('unpaced') !== '1';
+    var budgetEnd = performance.now() + 10;
+    do {
+      var before = performance.now();
+      if (game._zirk_frame(now, paced ? 1 : 0) === 0) break;
+      if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
+    } while (!paced && performance.now() < budgetEnd);
+    grid.draw(cells());
+    var state = game._zirk_state();
+    if (dialog.hidden && state === State.GameOver && !dialogShownFor(state)) {
+      showDialog('ZIRK Game Over', text(game._zirk_report()));
+    } else if (dialog.hidden && state === State.Stopped && !dialogShownFor(state)) {
+      showDialog('ZIRK Game Record', text(game._zirk_record()));
+    }
+    window.requestAnimationFrame(onAnimationFrame);
+  }
+
+  // Each game's dialog comes once; OK or Enter starts the next game.
+  var dialogGame = -1, gameNumber = 0;
+  function dialogShownFor() {
+    if (dialogGame === gameNumber) return true;
+    dialogGame = gameNumber;
+    return false;
+  }
+
+  function fit() { grid.fit(window.innerWidth, window.innerHeight); grid.draw(cells()); }
+
+  window.zirk = {
+    frames: function () { return game._zirk_frames(); },
+    screen: function () { return text(game._zirk_screen_text()); },
+    report: function () { return text(game._zirk_report()); },
+    // The run and player 0's record as zirk-sim --dump state prints them, parsed.
+    state: function () { return JSON.parse(text(game._zirk_state_json())); },
+    record: function () { return text(game._zirk_record()); },
+    ended: function () { return ['running', 'gameover', 'escape', 'frames'][game._zirk_state()]; },
+    error: function () { return error; },
+    // Wall-clock milliseconds of each frame function call so far, in frame order.
+    frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
+  };
+
+  game.onRuntimeInitialized = function () {
+    try {
+      grid.fit(window.innerWidth, window.innerHeight);
+      start();
+    } catch (failure) {
+      error = failure.message;
+      showDialog('ZIRK', error);
+      return;
+    }
+    window.addEventListener('resize', fit);
+    dialog.querySelector('button').addEventListener('click', function () { ++gameNumber; playAgain(); });
+    ZirkListenToKeys(game, function () { return !dialog.hidden; }, function (code) {
+      if (code === 'Enter') { ++gameNumber; playAgain(); }
+    });
+    window.requestAnimationFrame(onAnimationFrame);
+  };
+})(Module);

@@ -1,0 +1,93 @@
+#include "platform/web/web_host.h"
+
+#include <utility>
+
+#include "host/report.h"
+#include "host/running.h"
+#include "tools/zirk-sim/text_output.h"
+
+namespace zirk {
+
+void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool scripted) {
+    tickCount_ = tickCount;
+    scripted_ = scripted;
+    script_ = std::move(script);
+    run_ = 0;
+    runFrame_ = 0;
+    keys_ = WebKeys{};
+    escapePending_ = false;
+    inputArrived_ = false;
+    presented_ = ScreenBuffer{};
+    record_.Clear();
+    report_.clear();
+    report_.reserve(4 * ReportCapacity);
+    reportShown_ = false;
+}
+
+void WebHost::Open() {
+    Keys[0] = 0;
+    Keys[1] = 0;
+    Running = 1;
+}
+
+void WebHost::Close() {}
+
+uint32_t WebHost::GetTickCount() { return tickCount_; }
+
+void WebHost::WaitForFrame() {}
+
+void WebHost::SampleKeys() {
+    Keys[0] = 0;
+    Keys[1] = 0;
+    bool escape = false;
+    if (scripted_) {
+        if (run_ < script_.size()) {
+            const ScriptRun& run = script_[run_];
+            Keys[0] = run.Keys;
+            escape = run.Escape;
+            if (++runFrame_ >= run.Frames) {
+                ++run_;
+                runFrame_ = 0;
+            }
+        }
+    } else {
+        Keys[0] = keys_.Sample();
+        escape = escapePending_;
+    }
+    escapePending_ = false;
+    inputArrived_ = false;
+    if (escape) Running = 0;
+    record_.AddFrame(Keys[0], escape);
+}
+
+void WebHost::Present(const ScreenBuffer& screen) { presented_ = screen; }
+
+void WebHost::ShowReport(const char16_t* text) {
+    report_.clear();
+    sim::AppendUtf8(report_, text);
+    reportShown_ = true;
+}
+
+void WebHost::KeyDown(uint8_t bit) {
+    inputArrived_ = true;
+    if (!scripted_) keys_.Press(bit);
+}
+
+void WebHost::KeyUp(uint8_t bit) {
+    inputArrived_ = true;
+    if (!scripted_) keys_.Release(bit);
+}
+
+void WebHost::FocusLost() { keys_.ReleaseAll(); }
+
+void WebHost::ControlKey(Control control) {
+    inputArrived_ = true;
+    if (scripted_) return;
+    switch (control) {
+        case Control::Escape: escapePending_ = true; break;
+        case Control::StepFrames: BlockingInput = true; break;
+        case Control::RunFrames: BlockingInput = false; break;
+    }
+}
+
+}  // namespace zirk

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/console_host.h"
+#include "platform/headless/key_script.h"
+#include "platform/web/game_record.h"
+#include "platform/web/web_keys.h"
+#include "render/screen_buffer.h"
+
+namespace zirk {
+
+// The console of the web page. The page's animation callback paces the frames, so the
+// frame wait returns at once; keys come from the browser's key events or from a key
+// script; the grid and the report are kept for the page to draw and show.
+class WebHost final : public ConsoleHost {
+public:
+    enum class Control : uint8_t { Escape, StepFrames, RunFrames };
+
+    // An empty script means the keyboard plays.
+    void Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool scripted);
+
+    void Open() override;
+    void Close() override;
+    uint32_t GetTickCount() override;
+    void WaitForFrame() override;
+    void SampleKeys() override;
+    void Present(const ScreenBuffer& screen) override;
+    void ShowReport(const char16_t* text) override;
+
+    // From the page's key events; ignored while a script plays.
+    void KeyDown(uint8_t bit);
+    void KeyUp(uint8_t bit);
+    void FocusLost();
+    void ControlKey(Control control);
+    // While frames advance only on input (F3), whether an event has come since the last frame.
+    bool InputArrived() const { return inputArrived_; }
+
+    const ScreenBuffer& Presented() const { return presented_; }
+    // The report as UTF-8, or null before one is shown.
+    const char* ReportText() const { return reportShown_ ? report_.c_str() : nullptr; }
+    const GameRecord& Record() const { return record_; }
+
+private:
+    uint32_t tickCount_ = 0;
+    bool scripted_ = false;
+    std::vector<ScriptRun> script_;
+    size_t run_ = 0;
+    uint32_t runFrame_ = 0;
+
+    WebKeys keys_;
+    bool escapePending_ = false;
+    bool inputArrived_ = false;
+
+    ScreenBuffer presented_{};
+    GameRecord record_;
+    std::string report_;
+    bool reportShown_ = false;
+};
+
+}  // namespace zirk
