@@ -88,14 +88,28 @@ poll_status() {
     cat "$file" 2>/dev/null || true
 }
 
+# wait_for_well WHAT: until the well's frame is on screen, or a failure after 15 s.
+wait_for_well() {
+    local tenths=150
+    until capture && grep -qF "╔" "$work/screen"; do
+        [ $tenths -gt 0 ] || fail "$1: no well frame on screen within 15 s"
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+}
+
+# escape_ends NAME WHAT: Escape, sent once, ends the program with status 0 within 20 s.
+escape_ends() {
+    # Escape is the last byte of its write, as Wine's console needs.
+    tmux -L "$socket" send-keys -t smoke Escape
+    status=$(poll_status "$1" 20)
+    [ -n "$status" ] || fail "$2: Escape did not end the game within 20 s"
+    [ "$status" = 0 ] || fail "$2: exit status $status"
+}
+
 echo "smoke: first frame, then Escape"
 start escape -all "$zirk_exe"
-tenths=150
-until capture && grep -qF "╔" "$work/screen"; do
-    [ $tenths -gt 0 ] || fail "no well frame on screen within 15 s"
-    sleep 0.1
-    tenths=$((tenths - 1))
-done
+wait_for_well zirk.exe
 # Wine writes only the attribute bits that changed, so black may stay the pane's default.
 first_row=$(sed -n 1p "$work/screen")
 [[ "$first_row" == "$background"* || "$first_row" == "$background_default_black"* ]] \
@@ -103,11 +117,7 @@ first_row=$(sed -n 1p "$work/screen")
 sed -n 7p "$work/screen" | grep -qF "░░$frame_top" || fail "no white-on-grey well frame on row 6"
 sed -n 8p "$work/screen" | grep -qF "░░$frame_side" \
     || fail "no well side with the dark grey interior on row 7"
-# Sent once: Escape is the last byte of its write, as Wine's console needs.
-tmux -L "$socket" send-keys -t smoke Escape
-status=$(poll_status escape 20)
-[ -n "$status" ] || fail "Escape did not end the game within 20 s"
-[ "$status" = 0 ] || fail "Escape: exit status $status"
+escape_ends escape zirk.exe
 capture
 if grep -qE "░|║|╔" "$work/screen"; then fail "the game's screen stayed after Escape"; fi
 
@@ -123,16 +133,8 @@ sed 's/$/\r/' "$here/../../../packaging/windows/zirk.cmd" >"$launcher_dir/zirk.c
 printf '@set "SystemRoot=C:\\none"\r\n@call "Z:%s\\zirk.cmd"\r\n' "${launcher_dir//\//\\}" \
     >"$work/no-conhost.cmd"
 start launcher -all cmd /c "Z:${work//\//\\}\\no-conhost.cmd"
-tenths=150
-until capture && grep -qF "╔" "$work/screen"; do
-    [ $tenths -gt 0 ] || fail "zirk.cmd: no well frame on screen within 15 s"
-    sleep 0.1
-    tenths=$((tenths - 1))
-done
-tmux -L "$socket" send-keys -t smoke Escape
-status=$(poll_status launcher 20)
-[ -n "$status" ] || fail "zirk.cmd: Escape did not end the game within 20 s"
-[ "$status" = 0 ] || fail "zirk.cmd: exit status $status"
+wait_for_well zirk.cmd
+escape_ends launcher zirk.cmd
 
 echo "smoke: left alone, the game tops out and reports"
 # Relay tracing of MessageBoxW alone shows the report's call; without a display the box
