@@ -263,7 +263,7 @@ void TerminalHost::SampleKeys() {
         HoldWhileTooSmall();
     }
     // Taken after the read, so that a key whose byte has just come counts in this frame.
-    Keys[0] = held_.Bits(MonotonicMs());
+    Keys[0] = held_.Sample(MonotonicMs());
     for (int i = 0; i < recordCount_; ++i) {
         switch (records_[i].Key) {
             case TerminalKey::Escape: Running.store(0); break;
