@@ -21,6 +21,7 @@ namespace zirk {
 namespace {
 
 constexpr std::string_view GameTitle = "ZIRK Console \"20G Invisible Master Mode\"";
+constexpr std::string_view StepModeTitle = " - step mode: a frame per key, F4 resumes";
 constexpr std::string_view DetectionQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr int DetectionTimeoutMs = 1000;
 constexpr std::string_view PushTitle = "\x1b[22;2t";
@@ -48,6 +49,7 @@ constexpr std::string_view LegacyKeysNotice =
 constexpr int64_t NanosecondsPerSecond = 1000000000;
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
 constexpr uint32_t FallbackFrameSleepNs = 10 * NanosecondsPerMillisecond;
+constexpr int64_t InputReadIntervalNs = NanosecondsPerMillisecond;
 constexpr int MaxReadsPerPump = 16;  // a flood of input cannot stall the frame
 
 // The largest frame: synchronized-output brackets, a clear, every cell.
@@ -165,9 +167,7 @@ void TerminalHost::TakeTerminal(bool askForSize) {
     tcsetattr(STDIN_FILENO, TCSANOW, &rawTermios_);
     out_.Clear();
     out_.Append(PushTitle);
-    out_.Append("\x1b]2;");  // the window title alone, which is what the push saved
-    out_.Append(GameTitle);
-    out_.AppendByte('\a');
+    AppendTitle();
     out_.Append(EnterAlternateScreen);
     out_.Append(HideCursor);
     out_.Append(FocusEventsOn);
@@ -185,6 +185,14 @@ void TerminalHost::TakeTerminal(bool askForSize) {
     taken_ = true;
     needFullRepaint_ = true;
     noticeShown_ = false;
+}
+
+void TerminalHost::AppendTitle() {
+    out_.Append("\x1b]2;");  // the window title alone, which is what the push saved
+    out_.Append(GameTitle);
+    // The grid must stay as the game draws it, so step mode shows itself in the title.
+    if (BlockingInput) out_.Append(StepModeTitle);
+    out_.AppendByte('\a');
 }
 
 void TerminalHost::GiveTerminalBack() {
@@ -247,8 +255,14 @@ void TerminalHost::WaitForFrame() {
         return;
     }
     int64_t now;
+    int64_t inputReadNs = 0;
     do {
         now = MonotonicNs();
+        // Bytes are stamped when read: reading them only once a frame would blur taps and repeats together.
+        if (now - inputReadNs >= InputReadIntervalNs && taken_) {
+            inputReadNs = now;
+            PumpAvailableInput();
+        }
     } while (static_cast<double>(now - LastFrameCount) / static_cast<double>(CounterFrequency) * 60.0 < 1.0);
     LastFrameCount = now;
 }
@@ -264,6 +278,7 @@ void TerminalHost::SampleKeys() {
     }
     // Taken after the read, so that a key whose byte has just come counts in this frame.
     Keys[0] = held_.Sample(MonotonicMs());
+    const bool wasStepping = BlockingInput;
     for (int i = 0; i < recordCount_; ++i) {
         switch (records_[i].Key) {
             case TerminalKey::Escape: Running.store(0); break;
@@ -273,6 +288,11 @@ void TerminalHost::SampleKeys() {
         }
     }
     recordCount_ = 0;
+    if (BlockingInput != wasStepping) {
+        out_.Clear();
+        AppendTitle();
+        WriteBuffer();
+    }
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {

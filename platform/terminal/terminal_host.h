@@ -45,6 +45,7 @@ private:
     void DetectTerminal();
     void BuildRestoreBytes();
     void TakeTerminal(bool askForSize);
+    void AppendTitle();
     void GiveTerminalBack();
     void Suspend();
 
