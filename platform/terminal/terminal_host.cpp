@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -41,10 +42,11 @@ constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
 constexpr std::string_view EndSynchronized = "\x1b[?2026l";
 
 constexpr std::string_view LegacyKeysNotice =
-    "zirk: this terminal does not report key releases, so held keys were guessed\n"
-    "from their auto-repeat. kitty, foot, Ghostty, WezTerm (enable_kitty_keyboard),\n"
-    "Alacritty 0.13+ and recent iTerm2 report them. In tmux, lower escape-time\n"
-    "(set -sg escape-time 10).\n";
+    "zirk: this terminal does not report key releases, so held keys were guessed.\n";
+constexpr std::string_view ReleasingTerminalsNotice =
+    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them.\n";
+constexpr std::string_view TmuxNotice =
+    "tmux passes no releases on; set -sg escape-time 10 makes Escape quick.\n";
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
@@ -91,6 +93,7 @@ void TerminalHost::Open() {
     LastFrameCount = 0;
     std::memset(previous_.get(), 0, sizeof(ScreenBuffer));
     Running.store(1);
+    insideTmux_ = getenv("TMUX") != nullptr;
 
     if (tcgetattr(STDIN_FILENO, &TerminalRecord.SavedTermios) != 0) return;  // nothing to take over
     TerminalRecord.TermiosSaved = 1;
@@ -220,7 +223,9 @@ void TerminalHost::Close() {
     }
     if (reportLength_ > 0) WriteAll(reportUtf8_, reportLength_);
     if (tookOver_ && !kitty_ && !inputClosed_) {
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
+        const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
+        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
+        written = write(STDERR_FILENO, advice.data(), advice.size());
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.
@@ -456,7 +461,7 @@ void TerminalHost::HoldWhileTooSmall() {
     while (tooSmall_ && taken_ && !escapeSeen_ && !TerminalRecord.StopSignalled && !inputClosed_) {
         if (!noticeShown_) {
             out_.Clear();
-            AppendSizeNotice(columns_, rows_, out_);
+            AppendSizeNotice(columns_, rows_, insideTmux_, out_);
             WriteBuffer();
             noticeShown_ = true;
         }

@@ -73,6 +73,7 @@ private:
     bool inputClosed_ = false;
     bool detecting_ = false;
     bool kitty_ = false;
+    bool insideTmux_ = false;
     bool synchronizedOutput_ = false;
     bool resizeAsked_ = false;
     uint16_t originalColumns_ = 0;
