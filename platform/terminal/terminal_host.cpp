@@ -284,7 +284,9 @@ void TerminalHost::SampleKeys() {
     // Taken after the read, so that a key whose byte has just come counts in this frame.
     Keys[0] = held_.Sample(MonotonicMs());
     const bool wasStepping = BlockingInput;
-    for (int i = 0; i < recordCount_; ++i) {
+    // Stepping, each event is a frame of its own, even when several came in one read.
+    const int handled = wasStepping && recordCount_ > 0 ? 1 : recordCount_;
+    for (int i = 0; i < handled; ++i) {
         switch (records_[i].Key) {
             case TerminalKey::Escape: Running.store(0); break;
             case TerminalKey::F3: BlockingInput = true; break;
@@ -292,7 +294,8 @@ void TerminalHost::SampleKeys() {
             default: break;
         }
     }
-    recordCount_ = 0;
+    for (int i = handled; i < recordCount_; ++i) records_[i - handled] = records_[i];
+    recordCount_ -= handled;
     if (BlockingInput != wasStepping) {
         out_.Clear();
         AppendTitle();
