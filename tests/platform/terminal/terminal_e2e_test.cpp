@@ -314,22 +314,23 @@ TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
 }
 
 // Taps sent to the first piece, timed the way a player types them: every tap moves it one
-// column, on both key paths. The gaps stay clear of the 50 ms auto-repeat gap by 20 ms.
+// column, on both key paths. Taps and repeats stay 30 ms or more clear of the 50 ms
+// auto-repeat gap, so that a busy machine cannot blur them.
 TEST(TerminalGame, EveryTapMovesThePiece) {
     struct Send {
         const char* Bytes;
         int PauseMs;  // after the bytes
     };
-    const std::string left = "\x1b[D", right = "\x1b[C";
     const struct {
         const char* What;
         bool Kitty;
         std::vector<Send> Sends;
         int Columns;  // how far the piece moves, negative to the left
     } cases[] = {
-        {"legacy: three Left taps 70 ms apart", false, {{"\x1b[D", 70}, {"\x1b[D", 70}, {"\x1b[D", 0}}, -3},
-        // Held by its repeats for 80 ms (shorter than the game's auto-shift delay), then tapped.
-        {"legacy: a tap right after a hold", false, {{"\x1b[C", 40}, {"\x1b[C", 40}, {"\x1b[C", 70}, {"\x1b[C", 0}}, 2},
+        {"legacy: three Left taps 90 ms apart", false, {{"\x1b[D", 90}, {"\x1b[D", 90}, {"\x1b[D", 0}}, -3},
+        // Held by 50 Hz repeats for 80 ms (shorter than the game's auto-shift delay), then tapped.
+        {"legacy: a tap right after a hold", false,
+         {{"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 90}, {"\x1b[C", 0}}, 2},
         {"kitty: press and release in one read", true, {{"\x1b[D\x1b[1;1:3D", 0}}, -1},
         {"kitty: keypad Left", true, {{"\x1b[57417u\x1b[57417;1:3u", 0}}, -1},
     };
