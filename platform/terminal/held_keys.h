@@ -5,30 +5,43 @@
 
 namespace zirk {
 
-// Which of the seven game keys are down, from the key events of the terminal.
-// With release events a key is down from its press to its release. Without them a key
-// byte means a press held for a short while, and bytes repeating within the keyboard's
-// auto-repeat delay mean the key is held until shortly after the last one.
+// Which of the seven game keys are down in each frame, from the key events of the terminal.
+// With release events a key is down from its press to its release. Without them a key byte
+// that follows the key's previous byte within the auto-repeat gap keeps the key held; any
+// other byte is a new press. Either way no press is lost: a press not yet seen by a frame is
+// down in the next one, after one frame up if the key was down in the frame before.
 class HeldKeys {
 public:
+    // Auto-repeat streams measured 39-41 ms apart (xterm, tmux: 25 Hz); taps come 60 ms apart
+    // or more, so a byte up to this long after the last one is a repeat.
+    static constexpr uint64_t RepeatGapMs = 50;
+    // A repeated key stays held this long after its last byte: longer than the gap, so that a
+    // steady stream never shows the key up.
+    static constexpr uint64_t RepeatHoldMs = 70;
+    // A new press without release events is held this long (three frames).
     static constexpr uint64_t TapHoldMs = 50;
-    static constexpr uint64_t RepeatHoldMs = 120;
-    // Longer than the slowest common auto-repeat delay (X 660 ms, Windows up to 1 s).
-    static constexpr uint64_t AutoRepeatDelayMs = 1000;
 
     void Apply(const KeyEvent& event);
     void ReleaseAll();
-    // The key byte of the keys down at nowMs (0x02 D, 0x04 S, 0x08 A, 0x10 Left, ...).
-    uint8_t Bits(uint64_t nowMs) const;
+    // The key byte of the frame sampled at nowMs (0x02 D, 0x04 S, 0x08 A, 0x10 Left, ...).
+    // Call once per frame: a press is shown by the first frame sampled after it.
+    uint8_t Sample(uint64_t nowMs);
 
 private:
     struct KeyHold {
         bool Down = false;          // between a reported press and its release
-        bool Seen = false;          // a timed byte has come since the last release-all
+        bool Seen = false;          // a byte has come since the last release-all
+        bool UpFirst = false;       // the next frame shows the key up, before a waiting press
+        bool Shown = false;         // the last frame showed the key down
+        uint8_t PressesWaiting = 0; // presses no frame has shown yet
         uint64_t LastByteMs = 0;
         uint64_t HeldUntilMs = 0;   // a timed hold ends here
     };
     static constexpr int GameKeyCount = 7;
+    static constexpr uint8_t MaxPressesWaiting = 8;
+
+    static void NewPress(KeyHold& hold);
+
     KeyHold keys_[GameKeyCount];
 };
 

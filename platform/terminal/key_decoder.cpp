@@ -31,6 +31,12 @@ constexpr KeyByCode CharacterKeys[] = {
     {' ', TerminalKey::Space}, {'\r', TerminalKey::Enter}, {'\n', TerminalKey::Enter},
 };
 
+// The keypad's own keys, which kitty tells apart from the main ones.
+constexpr KeyByCode KittyKeypadKeys[] = {
+    {57414, TerminalKey::Enter}, {57417, TerminalKey::Left}, {57418, TerminalKey::Right},
+    {57419, TerminalKey::Up},    {57420, TerminalKey::Down},
+};
+
 // Final bytes of "CSI A" style keys; "SS3 x" uses the same letters.
 constexpr KeyByCode LetterFinals[] = {
     {'A', TerminalKey::Up},    {'B', TerminalKey::Down}, {'C', TerminalKey::Right},
@@ -54,6 +60,8 @@ template <size_t N>
 bool Find(const KeyByCode (&table)[N], uint32_t code, TerminalKey& key) {
     return Find(table, N, code, key);
 }
+
+bool IsUtf8Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // The parameter part of a CSI sequence: an optional private marker, numbers separated by
 // ';' with sub-fields after ':', and an optional intermediate byte.
@@ -164,7 +172,8 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
                 TerminalKey key;
                 if (b == EscapeByte || b < 0x20) {
                     Ground(b, timeMs, sink);
-                } else if (Find(LetterFinals, b, key)) {
+                } else {
+                    if (!Find(LetterFinals, b, key)) key = TerminalKey::Other;
                     Emit(key, KeyAction::Press, false, timeMs, sink);
                 }
                 break;
@@ -174,7 +183,8 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
                 TerminalKey key;
                 if (b == EscapeByte || b < 0x20) {
                     Ground(b, timeMs, sink);
-                } else if (Find(LinuxFunctionFinals, b, key)) {
+                } else {
+                    if (!Find(LinuxFunctionFinals, b, key)) key = TerminalKey::Other;
                     Emit(key, KeyAction::Press, false, timeMs, sink);
                 }
                 break;
@@ -212,7 +222,11 @@ void KeyDecoder::Ground(uint8_t byte, uint64_t timeMs, KeyEventSink& sink) {
         return;
     }
     TerminalKey key;
-    if (Find(CharacterKeys, byte, key)) Emit(key, KeyAction::Press, false, timeMs, sink);
+    if (Find(CharacterKeys, byte, key)) {
+        Emit(key, KeyAction::Press, false, timeMs, sink);
+    } else if (!IsUtf8Continuation(byte)) {
+        Emit(TerminalKey::Other, KeyAction::Press, false, timeMs, sink);  // a character counts once
+    }
 }
 
 void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& sink) {
@@ -242,8 +256,7 @@ void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& s
 
     KeyAction action;
     if (!ActionOf(fields, action)) return;
-    TerminalKey key;
-    bool known = false;
+    TerminalKey key = TerminalKey::Other;
     if (finalByte == 'u') {
         const uint32_t code = fields.Get(0, 0, 0);
         const uint32_t modifierField = fields.Get(1, 0, 1);
@@ -254,23 +267,17 @@ void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& s
         }
         if (code == KittyEscape) {
             key = TerminalKey::Escape;
-            known = true;
-        } else {
-            known = Find(CharacterKeys, code, key);  // Enter is 13 and Space 32 here too
+        } else if (!Find(CharacterKeys, code, key)) {  // Enter is 13 and Space 32 here too
+            if (!Find(KittyKeypadKeys, code, key)) key = TerminalKey::Other;
         }
     } else if (finalByte == '~') {
         const uint32_t number = fields.Get(0, 0, 0);
-        if (number == TildeF3) {
-            key = TerminalKey::F3;
-            known = true;
-        } else if (number == TildeF4) {
-            key = TerminalKey::F4;
-            known = true;
-        }
-    } else {
-        known = Find(LetterFinals, finalByte, key);
+        if (number == TildeF3) key = TerminalKey::F3;
+        if (number == TildeF4) key = TerminalKey::F4;
+    } else if (!Find(LetterFinals, finalByte, key)) {
+        key = TerminalKey::Other;
     }
-    if (known) Emit(key, action, releasesReported_, timeMs, sink);
+    Emit(key, action, releasesReported_, timeMs, sink);
 }
 
 }  // namespace zirk

@@ -20,6 +20,7 @@ enum class TerminalKey : uint8_t {
     Suspend,   // Ctrl+Z
     FocusIn,
     FocusOut,
+    Other,     // any other key, which only step mode looks at
 };
 
 enum class KeyAction : uint8_t { Press, Repeat, Release };

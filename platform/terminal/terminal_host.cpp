@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace zirk {
 namespace {
 
 constexpr std::string_view GameTitle = "ZIRK Console \"20G Invisible Master Mode\"";
+constexpr std::string_view StepModeTitle = " - step mode: a frame per key, F4 resumes";
 constexpr std::string_view DetectionQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr int DetectionTimeoutMs = 1000;
 constexpr std::string_view PushTitle = "\x1b[22;2t";
@@ -39,14 +41,16 @@ constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
 constexpr std::string_view EndSynchronized = "\x1b[?2026l";
 
 constexpr std::string_view LegacyKeysNotice =
-    "zirk: this terminal does not report key releases, so held keys were guessed\n"
-    "from their auto-repeat. kitty, foot, Ghostty, WezTerm (enable_kitty_keyboard),\n"
-    "Alacritty 0.13+ and recent iTerm2 report them. In tmux, lower escape-time\n"
-    "(set -sg escape-time 10).\n";
+    "zirk: this terminal does not report key releases, so held keys were guessed.\n";
+constexpr std::string_view ReleasingTerminalsNotice =
+    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them.\n";
+constexpr std::string_view TmuxNotice =
+    "tmux passes no releases on; set -sg escape-time 10 makes Escape quick.\n";
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
 constexpr uint32_t FallbackFrameSleepNs = 10 * NanosecondsPerMillisecond;
+constexpr int64_t InputReadIntervalNs = NanosecondsPerMillisecond;
 constexpr int MaxReadsPerPump = 16;  // a flood of input cannot stall the frame
 
 // The largest frame: synchronized-output brackets, a clear, every cell.
@@ -89,6 +93,7 @@ void TerminalHost::Open() {
     LastFrameCount = 0;
     std::memset(previous_.get(), 0, sizeof(ScreenBuffer));
     Running.store(1);
+    insideTmux_ = getenv("TMUX") != nullptr;
 
     if (tcgetattr(STDIN_FILENO, &TerminalRecord.SavedTermios) != 0) return;  // nothing to take over
     TerminalRecord.TermiosSaved = 1;
@@ -150,9 +155,7 @@ void TerminalHost::TakeTerminal(bool askForSize) {
     tcsetattr(STDIN_FILENO, TCSANOW, &rawTermios_);
     out_.Clear();
     out_.Append(PushTitle);
-    out_.Append("\x1b]2;");  // the window title alone, which is what the push saved
-    out_.Append(GameTitle);
-    out_.AppendByte('\a');
+    AppendTitle();
     out_.Append(EnterAlternateScreen);
     out_.Append(HideCursor);
     out_.Append(FocusEventsOn);
@@ -170,6 +173,14 @@ void TerminalHost::TakeTerminal(bool askForSize) {
     taken_ = true;
     needFullRepaint_ = true;
     noticeShown_ = false;
+}
+
+void TerminalHost::AppendTitle() {
+    out_.Append("\x1b]2;");  // the window title alone, which is what the push saved
+    out_.Append(GameTitle);
+    // The grid must stay as the game draws it, so step mode shows itself in the title.
+    if (BlockingInput) out_.Append(StepModeTitle);
+    out_.AppendByte('\a');
 }
 
 void TerminalHost::GiveTerminalBack() {
@@ -197,7 +208,9 @@ void TerminalHost::Close() {
     }
     if (reportLength_ > 0) WriteAll(reportUtf8_, reportLength_);
     if (tookOver_ && !kitty_ && !inputClosed_) {
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
+        const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
+        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
+        written = write(STDERR_FILENO, advice.data(), advice.size());
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.
@@ -232,8 +245,14 @@ void TerminalHost::WaitForFrame() {
         return;
     }
     int64_t now;
+    int64_t inputReadNs = 0;
     do {
         now = MonotonicNs();
+        // Bytes are stamped when read: reading them only once a frame would blur taps and repeats together.
+        if (now - inputReadNs >= InputReadIntervalNs && taken_) {
+            inputReadNs = now;
+            PumpAvailableInput();
+        }
     } while (static_cast<double>(now - LastFrameCount) / static_cast<double>(CounterFrequency) * 60.0 < 1.0);
     LastFrameCount = now;
 }
@@ -248,8 +267,11 @@ void TerminalHost::SampleKeys() {
         HoldWhileTooSmall();
     }
     // Taken after the read, so that a key whose byte has just come counts in this frame.
-    Keys[0] = held_.Bits(MonotonicMs());
-    for (int i = 0; i < recordCount_; ++i) {
+    Keys[0] = held_.Sample(MonotonicMs());
+    const bool wasStepping = BlockingInput;
+    // Stepping, each event is a frame of its own, even when several came in one read.
+    const int handled = wasStepping && recordCount_ > 0 ? 1 : recordCount_;
+    for (int i = 0; i < handled; ++i) {
         switch (records_[i].Key) {
             case TerminalKey::Escape: Running.store(0); break;
             case TerminalKey::F3: BlockingInput = true; break;
@@ -257,7 +279,13 @@ void TerminalHost::SampleKeys() {
             default: break;
         }
     }
-    recordCount_ = 0;
+    for (int i = handled; i < recordCount_; ++i) records_[i - handled] = records_[i];
+    recordCount_ -= handled;
+    if (BlockingInput != wasStepping) {
+        out_.Clear();
+        AppendTitle();
+        WriteBuffer();
+    }
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
@@ -421,7 +449,7 @@ void TerminalHost::HoldWhileTooSmall() {
     while (tooSmall_ && taken_ && !escapeSeen_ && !TerminalRecord.StopSignalled && !inputClosed_) {
         if (!noticeShown_) {
             out_.Clear();
-            AppendSizeNotice(columns_, rows_, out_);
+            AppendSizeNotice(columns_, rows_, insideTmux_, out_);
             WriteBuffer();
             noticeShown_ = true;
         }

@@ -44,6 +44,7 @@ private:
     void DetectTerminal();
     void BuildRestoreBytes();
     void TakeTerminal(bool askForSize);
+    void AppendTitle();
     void GiveTerminalBack();
     void Suspend();
 
@@ -71,6 +72,7 @@ private:
     bool inputClosed_ = false;
     bool detecting_ = false;
     bool kitty_ = false;
+    bool insideTmux_ = false;
     bool synchronizedOutput_ = false;
     bool resizeAsked_ = false;
     uint16_t originalColumns_ = 0;

@@ -43,7 +43,7 @@ TEST_P(CaptureReplay, DecodesTheTypedKeys) {
 }
 
 const std::string LegacySession = "A+ S+ D+ Left+ Right+ Up+ Down+ Esc+ F3+ F4+ " + Repeated("A+", 15) +
-                                  " Left+ D+ A+";
+                                  " Left+ D+ A+ Other+";  // the last is Ctrl+C
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, CaptureReplay,
@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             CaptureCase{"kitty.log", true,
                         "A+ A- S+ S- D+ D- Left+ Left- Right+ Right- Up+ Up- Down+ Down- Esc+ Esc- F3+ F3- F4+ F4- "
-                        "A+ " + Repeated("A~", 14) + " A- Left+ D+ D- Left- A+ A-"},
+                        "A+ " + Repeated("A~", 14) + " A- Left+ D+ D- Left- "
+                        // Shift+a, then Ctrl+C: the modifiers and the C are other keys.
+                        "Other+ A+ A- Other- Other+ Other+ Other- Other-"},
             CaptureCase{"xterm.log", false, "FocusIn+ " + LegacySession},
             // tmux glued the Escape to the F3 that followed it: ESC ESC O R.
             CaptureCase{"kitty-tmux.log", false, LegacySession}),
@@ -83,16 +85,20 @@ TEST(KeyDecoder, DecodesEveryEncodingOfTheKeys) {
     } cases[] = {
         {"\x1bOA\x1bOB\x1bOC\x1bOD", "Up+ Down+ Right+ Left+"},
         {"\x1bOR\x1bOS\x1b[13~\x1b[14~", "F3+ F4+ F3+ F4+"},
-        {"\x1b[[C\x1b[[D\x1b[[A", "F3+ F4+"},              // Linux console; F1 is not ours
+        {"\x1b[[C\x1b[[D\x1b[[A", "F3+ F4+ Other+"},       // Linux console; F1 is not ours
         {"\x1b[13;1:3~\x1b[14;1:2~\x1b[R\x1b[1;1:1S", "F3- F4~ F3+ F4+"},
         {"\x1b[1;5D\x1b[1;2A", "Left+ Up+"},               // with modifiers
         {"\x1b[97;5u\x1b[100;3:3u\x1b[115;65u", "A+ D- S+"},  // Ctrl, Alt, Caps Lock
         {"\x1b[13u\x1b[32;1:3u\r\n ", "Enter+ Space- Enter+ Enter+ Space+"},
         {"\x1a\x1b[122;5u\x1b[122;5:3u\x1b[122;5:2u", "Suspend+ Suspend+"},
-        {"\x03\x1b[99;5u\x1b[57441u\x1b[57441;2:3u", ""},  // Ctrl+C and a bare Shift do nothing
+        // The keypad's arrows and Enter, as kitty tells them apart.
+        {"\x1b[57417u\x1b[57418;1:3u\x1b[57419;1:2u\x1b[57420u\x1b[57414u", "Left+ Right- Up~ Down+ Enter+"},
+        // Every other key is a key event too: Ctrl+C, a bare Shift, Insert, Home, F1, x.
+        {"\x03\x1b[99;5u\x1b[57441u\x1b[57441;2:3u", "Other+ Other+ Other+ Other-"},
+        {"\x1b[2~\x1b[H\x1bOP\x1b[120u\x1b[120;1:3u", "Other+ Other+ Other+ Other+ Other-"},
         {"\x1b[I\x1b[O", "FocusIn+ FocusOut+"},
         {"\x1b" "a\x1b" "d", "A+ D+"},                      // Alt with a letter: the letter
-        {"q\x7f\xc3\xa4Z", ""},
+        {"q\x7f\xc3\xa4Z", "Other+ Other+ Other+ Other+"},  // one event for the two bytes of a-umlaut
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;

@@ -4,7 +4,7 @@ namespace zirk {
 namespace {
 
 const char* const KeyNames[] = {"A",  "S",  "D",     "Left",  "Right",   "Up",      "Down",    "Esc",
-                                "F3", "F4", "Enter", "Space", "Suspend", "FocusIn", "FocusOut"};
+                                "F3", "F4", "Enter", "Space", "Suspend", "FocusIn", "FocusOut", "Other"};
 const char ActionMarks[] = {'+', '~', '-'};
 
 }  // namespace

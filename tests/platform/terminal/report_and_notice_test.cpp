@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/report_box.h"
@@ -75,13 +76,52 @@ TEST(SizeNotice, NamesBothSizesCentredAndCutToTheScreen) {
         {60, 20,
          "\x1b[0m\x1b[2J\x1b[97;40m\x1b[9;18HThis terminal is 60 x 20.\x1b[10;21HZIRK needs 80 x 50."
          "\x1b[11;13HEnlarge it, or press Escape to quit.\x1b[0m"},
-        {10, 2, "\x1b[0m\x1b[2J\x1b[97;40m\x1b[1;1HThis termi\x1b[2;1HZIRK needs\x1b[0m"},
+        {10, 2, "\x1b[0m\x1b[2J\x1b[97;40m\x1b[1;4HThis\x1b[2;2Hterminal\x1b[0m"},
         {0, 0, "\x1b[0m\x1b[2J"},
     };
     for (const auto& c : cases) {
         OutputBuffer out(512);
-        AppendSizeNotice(c.Columns, c.Rows, out);
+        AppendSizeNotice(c.Columns, c.Rows, false, out);
         EXPECT_EQ(out.View(), c.Expected);
+    }
+}
+
+// The lines of the notice as a terminal of that size shows them, top to bottom.
+std::vector<std::string> NoticeLines(uint16_t columns, uint16_t rows, bool insideTmux) {
+    OutputBuffer out(2048);
+    AppendSizeNotice(columns, rows, insideTmux, out);
+    std::vector<std::string> lines;
+    const std::string text(out.View());
+    for (size_t move = text.find("H", text.find("\x1b[97;40m")); move != std::string::npos;) {
+        const size_t end = text.find("\x1b[", move);
+        lines.push_back(text.substr(move + 1, end - move - 1));
+        move = text.find("H", end);
+    }
+    return lines;
+}
+
+TEST(SizeNotice, WrapsItsWordsToAnyWidth) {
+    const struct {
+        uint16_t Columns;
+        uint16_t Rows;
+        bool InsideTmux;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {30, 20, false, {"This terminal is 30 x 20.", "ZIRK needs 80 x 50.", "Enlarge it, or press Escape to", "quit."}},
+        {29, 20, false, {"This terminal is 29 x 20.", "ZIRK needs 80 x 50.", "Enlarge it, or press Escape", "to quit."}},
+        {12, 20, false, {"This", "terminal is", "12 x 20.", "ZIRK needs", "80 x 50.", "Enlarge it,", "or press", "Escape to", "quit."}},
+        {3, 3, false, {"Thi", "s", "ter"}},
+        // tmux's status line: only when it is what keeps the game out.
+        {80, 49, true, {"This terminal is 80 x 49.", "ZIRK needs 80 x 50.",
+                        "tmux's status line takes a row: set -g status off gives it back.",
+                        "Enlarge it, or press Escape to quit."}},
+        {40, 49, true, {"This terminal is 40 x 49.", "ZIRK needs 80 x 50.", "Enlarge it, or press Escape to quit."}},
+        {80, 49, false, {"This terminal is 80 x 49.", "ZIRK needs 80 x 50.", "Enlarge it, or press Escape to quit."}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = NoticeLines(c.Columns, c.Rows, c.InsideTmux);
+        EXPECT_EQ(lines, c.Lines) << c.Columns << " x " << c.Rows;
+        for (const std::string& line : lines) EXPECT_LE(line.size(), c.Columns) << line;
     }
 }
 

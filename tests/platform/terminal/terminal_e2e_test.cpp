@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -33,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 // back, and answers the kitty keyboard query itself (libvterm does not know it).
 class EmulatedTerminal {
 public:
-    EmulatedTerminal() {
+    // kittyKeys: answers the kitty keyboard query, as kitty does; otherwise keys are legacy bytes.
+    explicit EmulatedTerminal(bool kittyKeys = true) : kittyKeys_(kittyKeys) {
         winsize size = {};
         size.ws_row = Rows;
         size.ws_col = Columns;
@@ -166,6 +168,7 @@ public:
 
     bool AlternateScreen() const { return alternateScreen_; }
     bool CursorVisible() const { return cursorVisible_; }
+    const std::string& Title() const { return title_; }
     const std::string& Output() const { return output_; }
 
 private:
@@ -178,7 +181,7 @@ private:
         const std::string chunk(bytes, size_t(count));
         output_ += chunk;
         // The kitty protocol is there: its reply must come before the attributes reply.
-        if (chunk.find("\x1b[?u") != std::string::npos) Send("\x1b[?0u");
+        if (kittyKeys_ && chunk.find("\x1b[?u") != std::string::npos) Send("\x1b[?0u");
         vterm_input_write(terminal_, bytes, size_t(count));
     }
 
@@ -191,9 +194,12 @@ private:
         auto* self = static_cast<EmulatedTerminal*>(user);
         if (property == VTERM_PROP_ALTSCREEN) self->alternateScreen_ = value->boolean;
         if (property == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+        if (property == VTERM_PROP_TITLE && value->string != nullptr) self->title_ = value->string;
         return 1;
     }
 
+    bool kittyKeys_ = true;
+    std::string title_;
     int rows_ = Rows;
     int columns_ = Columns;
     int master_ = -1;
@@ -227,6 +233,25 @@ bool BlockAtLeftWall(const EmulatedTerminal& terminal) {
     }
     return false;
 }
+
+bool WellShown(const EmulatedTerminal& terminal) {
+    return terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D;
+}
+
+// The leftmost screen column of a block in the well, or -1 when the well shows none.
+int PieceLeft(const EmulatedTerminal& terminal) {
+    for (int column = FrameLeft + 1; column < FrameRight; ++column) {
+        for (int row = FrameTop + 1; row < FrameBottom; ++row) {
+            const VTermScreenCell cell = terminal.Cell(column, row);
+            if (cell.chars[0] == U' ' && VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx != AnsiBlack) {
+                return column;
+            }
+        }
+    }
+    return -1;
+}
+
+constexpr int CellWidth = 2;  // a block is two screen columns
 
 TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
     EmulatedTerminal terminal;
@@ -288,6 +313,93 @@ TEST(TerminalGame, PlaysInAnEmulatedTerminalAndGivesItBack) {
     EXPECT_NE(output.find("\x1b[?1004l", push), std::string::npos);
 }
 
+// Taps sent to the first piece, timed the way a player types them: every tap moves it one
+// column, on both key paths. Taps and repeats stay 30 ms or more clear of the 50 ms
+// auto-repeat gap, so that a busy machine cannot blur them.
+TEST(TerminalGame, EveryTapMovesThePiece) {
+    struct Send {
+        const char* Bytes;
+        int PauseMs;  // after the bytes
+    };
+    const struct {
+        const char* What;
+        bool Kitty;
+        std::vector<Send> Sends;
+        int Columns;  // how far the piece moves, negative to the left
+    } cases[] = {
+        {"legacy: three Left taps 90 ms apart", false, {{"\x1b[D", 90}, {"\x1b[D", 90}, {"\x1b[D", 0}}, -3},
+        // Held by 50 Hz repeats for 80 ms (shorter than the game's auto-shift delay), then tapped.
+        {"legacy: a tap right after a hold", false,
+         {{"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 20}, {"\x1b[C", 90}, {"\x1b[C", 0}}, 2},
+        {"kitty: press and release in one read", true, {{"\x1b[D\x1b[1;1:3D", 0}}, -1},
+        {"kitty: keypad Left", true, {{"\x1b[57417u\x1b[57417;1:3u", 0}}, -1},
+    };
+    for (const auto& c : cases) {
+        EmulatedTerminal terminal(c.Kitty);
+        terminal.Start(ZIRK_BINARY);
+        ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000)) << c.What;
+        const int start = PieceLeft(terminal);
+        for (const Send& send : c.Sends) {
+            terminal.Send(send.Bytes);
+            if (send.PauseMs > 0) terminal.WaitFor([] { return false; }, send.PauseMs);
+        }
+        const int expected = start + CellWidth * c.Columns;
+        int farthest = start;
+        const auto track = [&] {
+            const int left = PieceLeft(terminal);
+            if (left >= 0 && std::abs(left - start) > std::abs(farthest - start)) farthest = left;
+            return left == expected;
+        };
+        EXPECT_TRUE(terminal.WaitFor(track, 2000)) << c.What << ": from " << start << " to " << PieceLeft(terminal);
+        terminal.WaitFor([&] { return track() && false; }, 50);
+        EXPECT_EQ(farthest, expected) << c.What;
+    }
+}
+
+// Step mode: each key event is one frame, whatever the key and however the events are read;
+// the title says so, and F4 ends it.
+TEST(TerminalGame, StepModeAdvancesAFramePerKeyEvent) {
+    EmulatedTerminal terminal;
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return WellShown(terminal); }, 5000));
+    const std::string title = terminal.Title();
+    terminal.Send("\x1b[R\x1b[1;1:3R");  // F3 before the first piece comes
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("step mode") != std::string::npos; }, 2000))
+        << terminal.Title();
+    // Stepping through the intro, a few events a read, until the piece has come.
+    const auto pieceShown = [&] { return PieceLeft(terminal) >= 0; };
+    for (int reads = 0; reads < 200 && !pieceShown(); ++reads) {
+        terminal.Send("xxx");
+        terminal.WaitFor(pieceShown, 60);
+    }
+    ASSERT_TRUE(pieceShown());
+    const int start = PieceLeft(terminal);
+    EXPECT_FALSE(terminal.WaitFor([&] { return PieceLeft(terminal) != start; }, 300)) << "frames ran on their own";
+
+    // Left held: its press is a frame that moves the piece, which the screen shows two frames
+    // later. The game's auto-shift then waits 14 frames with the key held, and the 15th moves
+    // it again.
+    terminal.Send("\x1b[D");
+    terminal.Send("xx");
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) == start - CellWidth; }, 2000))
+        << start << " " << PieceLeft(terminal);
+    // Paced, so that no more than the eight events a frame keeps wait at once.
+    for (int i = 0; i < 14; ++i) {
+        terminal.Send(i % 2 == 0 ? "x" : "\x1b[120;1:3u");
+        terminal.WaitFor([] { return false; }, 20);
+    }
+    EXPECT_FALSE(terminal.WaitFor([&] { return PieceLeft(terminal) != start - CellWidth; }, 300))
+        << "14 events ran more than 14 frames";
+    terminal.Send("\x1b[57441u");  // a bare Shift is a key event too
+    EXPECT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) == start - 2 * CellWidth; }, 2000))
+        << "the 15th event did not run the 15th frame";
+
+    terminal.Send("\x1b[1;1:3D\x1b[S");
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title() == title; }, 2000)) << terminal.Title();
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+}
+
 // Too small a terminal holds the game behind a notice; Escape still quits, and a
 // terminal large enough again gets the whole screen back.
 TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
@@ -310,10 +422,6 @@ TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
     EXPECT_EQ(terminal.WaitForExit(5000), 0);
     EXPECT_FALSE(terminal.AlternateScreen());
     EXPECT_TRUE(SameModes(terminal.Modes(), before));
-}
-
-bool WellShown(const EmulatedTerminal& terminal) {
-    return terminal.Cell(FrameRight, FrameBottom).chars[0] == 0x255D;
 }
 
 // A signal that ends the process gives the terminal back first, and the process then dies

@@ -48,6 +48,7 @@ block_columns() {
 }
 piece_in_well() { [ -n "$(block_columns)" ]; }
 block_at_left_wall() { block_columns | grep -qx 3; }
+piece_left_is() { [ "$(block_columns | head -1)" = "$1" ]; }
 
 type_line() {
     tm send-keys -t t -l "$1"
@@ -74,13 +75,20 @@ expect_terminal_given_back() {  # what ended it, the exit status
 }
 
 tm new-session -d -s t -x 80 -y 50 \
-    "env -i PATH=$PATH HOME=$work HISTFILE= TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+    "env -i TMUX=\$TMUX PATH=$PATH HOME=$work HISTFILE= TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
 tm set -s escape-time 10
 
 # Legacy keys: taps of Left take the first piece to the wall; Escape ends the game.
 start_game "$zirk 2> $work/stderr"
 wait_for 10 piece_in_well || fail "no piece in the well"
 block_at_left_wall && fail "the first piece started at the wall"
+# Three taps 100 ms apart, each a press of its own (auto-repeat is 50 ms or closer).
+start=$(block_columns | head -1)
+for _ in 1 2 3; do
+    tm send-keys -t t Left
+    sleep 0.1
+done
+wait_for 2 piece_left_is $((start - 6)) || fail "three Left taps did not move the piece three columns from $start"
 for _ in $(seq 12); do
     tm send-keys -t t Left
     sleep 0.06
@@ -89,6 +97,31 @@ wait_for 5 block_at_left_wall || fail "Left did not move the piece to the wall"
 tm send-keys -t t Escape
 expect_terminal_given_back "Escape" 0
 grep -q "does not report key releases" "$work/stderr" || fail "no word about key releases: $(cat "$work/stderr")"
+grep -q "tmux passes no releases on" "$work/stderr" || fail "no tmux advice inside tmux: $(cat "$work/stderr")"
+[ "$(wc -l < "$work/stderr")" -le 2 ] || fail "the key-release notice is more than two lines: $(cat "$work/stderr")"
+
+# Step mode names itself in the title, which tmux shows as the pane title; F4 ends it.
+start_game "$zirk 2> /dev/null"
+tm send-keys -t t F3
+wait_for 5 sh -c "tmux -L $socket display -p -t t '#{pane_title}' | grep -q 'step mode'" || fail "F3: no step mode in the title"
+tm send-keys -t t F4
+wait_for 5 sh -c "! tmux -L $socket display -p -t t '#{pane_title}' | grep -q 'step mode'" || fail "F4: step mode still in the title"
+tm send-keys -t t Escape
+expect_terminal_given_back "F3, F4, Escape" 0
+
+# One row short inside tmux: the notice says that tmux's status line takes it.
+tm resize-window -t t -x 80 -y 49 2>/dev/null || tm resize-pane -t t -x 80 -y 49
+start_game_small() {
+    rm -f "$work/before" "$work/after" "$work/result"
+    type_line "stty -g > $work/before"
+    wait_for 5 file_has "$work/before" || fail "the shell did not answer"
+    type_line "$1"
+}
+start_game_small "$zirk 2> /dev/null"
+wait_for 10 pane_has "set -g status off" || fail "80 x 49 in tmux: no word about the status line"
+tm send-keys -t t Escape
+expect_terminal_given_back "80 x 49, Escape" 0
+tm resize-window -t t -x 80 -y 50 2>/dev/null || tm resize-pane -t t -x 80 -y 50
 
 # TERM, HUP and QUIT end the game, which finishes its output before it dies; the others
 # give the terminal back at once.
