@@ -386,7 +386,9 @@ void TerminalHost::PumpInput(int timeoutMs) {
             const ssize_t count = read(STDIN_FILENO, readBuffer_, sizeof readBuffer_);
             if (count > 0) {
                 decoder_.Feed(readBuffer_, static_cast<size_t>(count), MonotonicMs(), *this);
-            } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            } else if (count == 0 ? (fds[0].revents & POLLHUP) != 0 : errno != EINTR && errno != EAGAIN) {
+                // An empty read from a terminal still there is a ^D left from line mode
+                // (typed while stopped by Ctrl+Z), not the terminal going away.
                 InputClosed();
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {

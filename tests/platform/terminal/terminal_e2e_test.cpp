@@ -133,6 +133,9 @@ public:
 
     void Signal(int signal) const { kill(child_, signal); }
 
+    // Sets the terminal's modes behind the game's back.
+    void SetModes(const termios& modes) const { tcsetattr(slave_, TCSANOW, &modes); }
+
     VTermScreenCell Cell(int column, int row) const {
         VTermScreenCell cell = {};
         vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
@@ -398,6 +401,28 @@ TEST(TerminalGame, StepModeAdvancesAFramePerKeyEvent) {
     EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title() == title; }, 2000)) << terminal.Title();
     terminal.Send("\x1b[27u");
     EXPECT_EQ(terminal.WaitForExit(5000), 0);
+}
+
+// A read that returns nothing from a terminal that is still there (as after a ^D typed in
+// line mode, while the game was stopped by Ctrl+Z) does not end the game: only a terminal
+// that has gone does. The game plays on and ends with its notice as ever.
+TEST(TerminalGame, AnEmptyReadFromALiveTerminalDoesNotEndTheGame) {
+    EmulatedTerminal terminal(false);
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.AlternateScreen() && WellShown(terminal); }, 5000));
+    const termios raw = terminal.Modes();
+    termios lineMode = raw;
+    lineMode.c_lflag |= ICANON;
+    terminal.SetModes(lineMode);
+    terminal.Send("\x04");  // end of file, in line mode
+    EXPECT_EQ(terminal.WaitForEnd(500), -1) << "the game ended";
+    terminal.SetModes(raw);
+
+    terminal.Send("\x1b");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+    const std::string& output = terminal.Output();
+    EXPECT_NE(output.find("does not report key releases", output.rfind("\x1b[?1049l")), std::string::npos)
+        << "no notice after the terminal was given back";
 }
 
 // Too small a terminal holds the game behind a notice; Escape still quits, and a
