@@ -28,16 +28,10 @@ uint32_t HeadlessHost::GetTickCount() { return tickCount_; }
 void HeadlessHost::WaitForFrame() {}
 
 void HeadlessHost::SampleKeys() {
-    Keys[0] = 0;
+    const ScriptPlayback::Frame frame = script_.Next();
+    Keys[0] = frame.Keys;
     Keys[1] = 0;
-    if (run_ >= script_.size()) return;
-    const ScriptRun& run = script_[run_];
-    Keys[0] = run.Keys;
-    if (run.Escape) Running = 0;
-    if (++runFrame_ >= run.Frames) {
-        ++run_;
-        runFrame_ = 0;
-    }
+    if (frame.Escape) Running = 0;
 }
 
 void HeadlessHost::Present(const ScreenBuffer& screen) {

@@ -6,6 +6,7 @@
 #include "host/console_host.h"
 #include "host/report.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/script_playback.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -33,9 +34,7 @@ public:
 
 private:
     uint32_t tickCount_;
-    std::vector<ScriptRun> script_;
-    size_t run_ = 0;         // the run the next sampled frame comes from
-    uint32_t runFrame_ = 0;  // frames of that run already sampled
+    ScriptPlayback script_;
     ScreenBuffer presented_{};
     uint32_t presentCount_ = 0;
     char16_t report_[ReportCapacity] = {};

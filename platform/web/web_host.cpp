@@ -11,9 +11,7 @@ namespace zirk {
 void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool scripted) {
     tickCount_ = tickCount;
     scripted_ = scripted;
-    script_ = std::move(script);
-    run_ = 0;
-    runFrame_ = 0;
+    script_ = ScriptPlayback(std::move(script));
     keys_ = WebKeys{};
     escapePending_ = false;
     inputArrived_ = false;
@@ -41,15 +39,9 @@ void WebHost::SampleKeys() {
     Keys[1] = 0;
     bool escape = false;
     if (scripted_) {
-        if (run_ < script_.size()) {
-            const ScriptRun& run = script_[run_];
-            Keys[0] = run.Keys;
-            escape = run.Escape;
-            if (++runFrame_ >= run.Frames) {
-                ++run_;
-                runFrame_ = 0;
-            }
-        }
+        const ScriptPlayback::Frame frame = script_.Next();
+        Keys[0] = frame.Keys;
+        escape = frame.Escape;
     } else {
         Keys[0] = keys_.Sample();
         escape = escapePending_;

@@ -6,6 +6,7 @@
 
 #include "host/console_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/script_playback.h"
 #include "platform/web/game_record.h"
 #include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"
@@ -46,9 +47,7 @@ public:
 private:
     uint32_t tickCount_ = 0;
     bool scripted_ = false;
-    std::vector<ScriptRun> script_;
-    size_t run_ = 0;
-    uint32_t runFrame_ = 0;
+    ScriptPlayback script_;
 
     WebKeys keys_;
     bool escapePending_ = false;

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+
+namespace zirk {
+
+// Plays a key script one frame at a time. Frames after its end have no keys and no Escape.
+class ScriptPlayback {
+public:
+    struct Frame {
+        uint8_t Keys;
+        bool Escape;
+    };
+
+    ScriptPlayback() = default;
+    explicit ScriptPlayback(std::vector<ScriptRun> script);
+
+    // The next frame's keys and Escape.
+    Frame Next();
+
+private:
+    std::vector<ScriptRun> script_;
+    size_t run_ = 0;         // the run the next frame comes from
+    uint32_t runFrame_ = 0;  // frames of that run already played
+};
+
+}  // namespace zirk
