@@ -1,5 +1,7 @@
 #include "platform/terminal/held_keys.h"
 
+#include "game/input_state.h"
+
 namespace zirk {
 namespace {
 
@@ -9,9 +11,9 @@ struct GameKeyBit {
 };
 
 constexpr GameKeyBit GameKeyBits[] = {
-    {TerminalKey::D, 0x02},    {TerminalKey::S, 0x04},     {TerminalKey::A, 0x08},
-    {TerminalKey::Left, 0x10}, {TerminalKey::Right, 0x20}, {TerminalKey::Down, 0x40},
-    {TerminalKey::Up, 0x80},
+    {TerminalKey::D, KeyBits::D},       {TerminalKey::S, KeyBits::S},         {TerminalKey::A, KeyBits::A},
+    {TerminalKey::Left, KeyBits::Left}, {TerminalKey::Right, KeyBits::Right}, {TerminalKey::Down, KeyBits::Down},
+    {TerminalKey::Up, KeyBits::Up},
 };
 
 int SlotOf(TerminalKey key) {
