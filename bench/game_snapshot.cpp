@@ -1,6 +1,6 @@
 #include "bench/game_snapshot.h"
 
-#include "game/run_counters.h"
+#include "state/run_counters.h"
 
 namespace zirk::bench {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/input_state.h"
-#include "game/player_state.h"
-#include "pieces/playfield.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
+#include "state/playfield.h"
 #include "render/actors.h"
 #include "render/draw_queue.h"
 #include "render/screen_buffer.h"

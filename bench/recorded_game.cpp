@@ -1,6 +1,6 @@
 #include "bench/recorded_game.h"
 
-#include "game/player_state.h"
+#include "state/player_state.h"
 #include "host/console_host.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"

@@ -1,6 +1,6 @@
 #include "host/report.h"
 
-#include "game/player_state.h"
+#include "state/player_state.h"
 
 namespace zirk {
 

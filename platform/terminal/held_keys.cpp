@@ -1,6 +1,6 @@
 #include "platform/terminal/held_keys.h"
 
-#include "game/input_state.h"
+#include "state/input_state.h"
 
 namespace zirk {
 namespace {

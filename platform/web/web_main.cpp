@@ -12,9 +12,9 @@
 #include "platform/web/frame_pacer.h"
 #include "platform/web/web_host.h"
 #include "render/screen_buffer.h"
-#include "game/input_state.h"
-#include "game/player_state.h"
-#include "game/run_counters.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
+#include "state/run_counters.h"
 #include "tools/zirk-sim/state_json.h"
 #include "tools/zirk-sim/text_output.h"
 

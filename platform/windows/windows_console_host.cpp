@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "game/input_state.h"
+#include "state/input_state.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"

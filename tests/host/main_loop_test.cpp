@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/init_player.h"
-#include "game/input_state.h"
-#include "game/player_state.h"
-#include "game/run_counters.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
+#include "state/run_counters.h"
 #include "host/console_host.h"
 #include "host/report.h"
 #include "host/running.h"

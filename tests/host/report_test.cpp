@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/player_state.h"
+#include "state/player_state.h"
 
 namespace zirk {
 namespace {

@@ -1,9 +1,9 @@
 #include "tests/soak/autoplayer.h"
 
-#include "game/input_state.h"
-#include "game/player_state.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
 #include "pieces/collision.h"
-#include "pieces/playfield.h"
+#include "state/playfield.h"
 #include "pieces/shapes.h"
 
 namespace zirk::soak {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/clock.h"
-#include "game/player_state.h"
-#include "pieces/playfield.h"
+#include "state/clock.h"
+#include "state/player_state.h"
+#include "state/playfield.h"
 #include "render/actors.h"
 #include "render/draw_queue.h"
 #include "render/effects.h"

@@ -1,6 +1,6 @@
 #include "tests/soak/key_stream.h"
 
-#include "game/input_state.h"
+#include "state/input_state.h"
 
 namespace zirk::soak {
 

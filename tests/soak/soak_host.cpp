@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/player_state.h"
+#include "state/player_state.h"
 #include "host/running.h"
 
 namespace zirk::soak {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/clock.h"
+#include "state/clock.h"
 #include "host/console_host.h"
 #include "platform/headless/headless_host.h"
 #include "tests/soak/autoplayer.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/player_state.h"
+#include "state/player_state.h"
 #include "host/main_loop.h"
 #include "tests/soak/autoplayer.h"
 #include "tests/soak/invariants.h"

@@ -13,9 +13,9 @@
 #include <io.h>
 #endif
 
-#include "game/input_state.h"
-#include "game/player_state.h"
-#include "game/run_counters.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
+#include "state/run_counters.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "platform/headless/headless_host.h"

@@ -1,8 +1,8 @@
 #include "tools/zirk-sim/state_json.h"
 
-#include "game/input_state.h"
-#include "game/player_state.h"
-#include "pieces/playfield.h"
+#include "state/input_state.h"
+#include "state/player_state.h"
+#include "state/playfield.h"
 
 namespace zirk::sim {
 

@@ -1,0 +1,45 @@
+#include "game/init_player.h"
+
+#include "state/run_counters.h"
+#include "state/playfield.h"
+#include "pieces/randomizer.h"
+
+namespace zirk {
+
+PlayerState Players[2];
+
+namespace {
+
+constexpr int16_t WellScreenX[2] = {110, 430};
+constexpr int16_t WellScreenY = 390;
+constexpr uint32_t ClearedByInit = StateFlags::GameOver | StateFlags::ShowPiece | StateFlags::ShowNext;
+
+}  // namespace
+
+PlayerState InitPlayer(uint8_t playerIndex, uint16_t modeFlags, uint32_t stateFlags) {
+    PlayerState player{};  // every other field, GradingRecord included, starts at zero
+    player.VisibleRows = 20;
+    player.FieldWidth = 10;
+    player.FieldRows = PlayfieldRows;
+    player.FieldColumns = PlayfieldColumns;
+    player.ModeFlags = modeFlags;
+    player.PlayerIndex = playerIndex;
+    player.Combo = 1;
+    player.LockTimer = 30;
+    player.LockDelay = 30;
+    player.Phase = GamePhase::Ready;
+    player.CurrentPiece = PieceType::I;
+    player.PieceX = 4;
+    player.PieceY = 0x15FFFF;
+
+    player.StateFlags = (stateFlags & ~ClearedByInit) | StateFlags::ShowWell;
+    player.Field = &Playfields[playerIndex];
+    player.RandomSeed = TickSeed;
+    DealFirstPiece(player);
+    ResetPlayfield(*player.Field);
+    player.ScreenX = WellScreenX[playerIndex];
+    player.ScreenY = WellScreenY;
+    return player;
+}
+
+}  // namespace zirk
