@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/clock.h"
+#include "state/clock.h"
 
 namespace zirk {
 
