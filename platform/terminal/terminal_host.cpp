@@ -86,7 +86,7 @@ void TerminalHost::Open() {
     open_ = true;
     Keys[0] = Keys[1] = 0;
     // Not pinned, unlike the console: two games pinned to the same lowest processor
-    // both fall to about 57.5 frames a second (README, "Frame rate and pinning").
+    // both fall to about 57.5 frames a second (bench/README.md, "Frame rate and pinning").
     timespec resolution = {};
     HasPerformanceCounter = clock_getres(CLOCK_MONOTONIC, &resolution) == 0;
     if (HasPerformanceCounter) CounterFrequency = NanosecondsPerSecond;

@@ -102,11 +102,27 @@ void InstallSuspendHandler(void (*handler)(int)) {
     sigaction(SIGTSTP, &action, nullptr);
 }
 
+// pipe2 is not in every POSIX system: the same pipe, made non-blocking and close-on-exec
+// by hand before any handler can write to it.
+bool OpenWakePipe(int pipeEnds[2]) {
+    if (pipe(pipeEnds) != 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        const int status = fcntl(pipeEnds[i], F_GETFL);
+        if (status == -1 || fcntl(pipeEnds[i], F_SETFL, status | O_NONBLOCK) == -1 ||
+            fcntl(pipeEnds[i], F_SETFD, FD_CLOEXEC) == -1) {
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    if (OpenWakePipe(pipeEnds)) {
         TerminalRecord.WakeRead = pipeEnds[0];
         TerminalRecord.WakeWrite = pipeEnds[1];
     }
