@@ -170,7 +170,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
             case State::Ss3: {
                 state_ = State::Ground;
                 TerminalKey key;
-                if (b == EscapeByte || b < 0x20) {
+                if (b < 0x20) {  // a control byte, Escape among them, is read afresh
                     Ground(b, timeMs, sink);
                 } else {
                     if (!Find(LetterFinals, b, key)) key = TerminalKey::Other;
@@ -181,7 +181,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
             case State::LinuxFunction: {
                 state_ = State::Ground;
                 TerminalKey key;
-                if (b == EscapeByte || b < 0x20) {
+                if (b < 0x20) {  // a control byte, Escape among them, is read afresh
                     Ground(b, timeMs, sink);
                 } else {
                     if (!Find(LinuxFunctionFinals, b, key)) key = TerminalKey::Other;

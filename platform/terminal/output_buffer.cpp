@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/utf8.h"
+
 namespace zirk {
 
 OutputBuffer::OutputBuffer(size_t capacity) : bytes_(new char[capacity]), capacity_(capacity) {}
@@ -39,23 +41,9 @@ void OutputBuffer::AppendDecimal(uint32_t value) {
 }
 
 void OutputBuffer::AppendUtf8(uint16_t codeUnit) {
-    constexpr uint16_t ReplacementCharacter = 0xFFFD;
-    uint32_t c = codeUnit;
-    if (c >= 0xD800 && c <= 0xDFFF) c = ReplacementCharacter;
-    char text[3];
-    if (c < 0x80) {
-        text[0] = static_cast<char>(c);
-        Append(std::string_view(text, 1));
-    } else if (c < 0x800) {
-        text[0] = static_cast<char>(0xC0 | (c >> 6));
-        text[1] = static_cast<char>(0x80 | (c & 0x3F));
-        Append(std::string_view(text, 2));
-    } else {
-        text[0] = static_cast<char>(0xE0 | (c >> 12));
-        text[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text[2] = static_cast<char>(0x80 | (c & 0x3F));
-        Append(std::string_view(text, 3));
-    }
+    char text[Utf8MaxBytes];
+    const uint32_t point = IsSurrogate(codeUnit) ? ReplacementCharacter : codeUnit;
+    Append(std::string_view(text, EncodeUtf8(point, text)));
 }
 
 }  // namespace zirk

@@ -12,7 +12,8 @@ constexpr size_t MaxDecimalDigits = 10;  // 4294967295
 size_t FormatDecimal(uint32_t value, char (&digits)[MaxDecimalDigits]);
 
 // A byte buffer whose capacity is fixed when it is made, so that building a frame never
-// allocates. Appends that do not fit are dropped and remembered in Overflowed.
+// allocates. Appends that do not fit are dropped and remembered in Overflowed (the screen
+// diff's tests check it against the worst-case frame).
 class OutputBuffer {
 public:
     explicit OutputBuffer(size_t capacity);
@@ -26,7 +27,6 @@ public:
 
     const char* Data() const { return bytes_.get(); }
     size_t Size() const { return size_; }
-    size_t Capacity() const { return capacity_; }
     bool Overflowed() const { return overflowed_; }
     std::string_view View() const { return {bytes_.get(), size_}; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "host/utf8.h"
 #include "render/screen_buffer.h"
 
 namespace zirk::sim {
@@ -9,24 +10,9 @@ namespace zirk::sim {
 namespace {
 
 void AppendCodePoint(std::string& out, uint32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | point >> 6);
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | point >> 12);
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | point >> 18);
-        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    char text[Utf8MaxBytes];
+    out.append(text, EncodeUtf8(point, text));
 }
-
-bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 }  // namespace
 
@@ -38,7 +24,7 @@ void AppendUtf8(std::string& out, const char16_t* text) {
             AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
             ++text;
         } else {
-            AppendCodePoint(out, IsSurrogate(unit) ? 0xFFFD : unit);
+            AppendCodePoint(out, IsSurrogate(unit) ? ReplacementCharacter : unit);
         }
     }
 }
@@ -50,7 +36,7 @@ void AppendScreen(std::string& out, const ScreenBuffer& screen) {
             const uint32_t unit = screen.Cells[row * ScreenColumns + column].Char;
             const bool control = unit < 0x20 || unit == 0x7F;
             // A cell holds one code unit: half a surrogate pair cannot be shown alone.
-            AppendCodePoint(out, control ? u' ' : IsSurrogate(unit) ? 0xFFFD : unit);
+            AppendCodePoint(out, control ? u' ' : IsSurrogate(unit) ? ReplacementCharacter : unit);
         }
         out += '\n';
     }
