@@ -14,7 +14,8 @@ extern const uint8_t FrameHundredths[60];
 
 constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 
-constexpr int ClockTextCapacity = 9;  // "MM:SS:HH" and the terminating zero
+// "MM:SS:HH" and the terminating zero; a record out of range may have three-digit parts.
+constexpr int ClockTextCapacity = 11;
 
 // A clock as the report writes it: minutes, seconds and hundredths of a second, two
 // digits each, zero-terminated; returns its length.
