@@ -292,6 +292,9 @@ void TerminalHost::SampleKeys() {
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
+    // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
+    // repaints, also in step mode, and also when the panel was hidden meanwhile.
+    if (&screen != previous_.get()) ComposeSidePanel(Players[0], panel_);
     if (!taken_ || tooSmall_) {
         if (&screen != previous_.get()) *previous_ = screen;
         needFullRepaint_ = true;
@@ -302,18 +305,15 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
     const size_t start = out_.Size();
     if (needFullRepaint_) out_.Append(ClearScreen);
     AppendScreenDiff(*previous_, screen, needFullRepaint_, origin_, out_);
-    if (panelShown_) AppendPanel(needFullRepaint_);
+    if (panelShown_) {
+        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, needFullRepaint_, panelOrigin_, out_);
+        shownPanel_ = panel_;
+    }
     const bool changed = out_.Size() != start;
     if (synchronizedOutput_) out_.Append(EndSynchronized);
     if (changed) WriteBuffer();
     if (&screen != previous_.get()) *previous_ = screen;
     needFullRepaint_ = false;
-}
-
-void TerminalHost::AppendPanel(bool fullRepaint) {
-    ComposeSidePanel(Players[0], panel_);
-    AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, fullRepaint, panelOrigin_, out_);
-    shownPanel_ = panel_;
 }
 
 void TerminalHost::RepaintNow() {

@@ -62,7 +62,6 @@ private:
     void UpdateSize();
     void HoldWhileTooSmall();
     void RepaintNow();
-    void AppendPanel(bool fullRepaint);
     void WriteAll(const char* bytes, size_t count);
     void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
 
@@ -104,7 +103,7 @@ private:
     std::unique_ptr<ScreenBuffer> previous_;       // what the terminal shows now
     std::unique_ptr<ScreenBuffer> reportScreen_;
     TerminalOptions options_;
-    SidePanel panel_ = {};       // composed for this frame
+    SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
     OutputBuffer out_;
     uint8_t readBuffer_[ReadChunk] = {};
