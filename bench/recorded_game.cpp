@@ -12,8 +12,8 @@ namespace {
 
 class RecordingHost final : public ConsoleHost {
 public:
-    RecordingHost(uint32_t tickSeed, std::vector<ScreenBuffer>& frames)
-        : inner_(tickSeed, {}), player_(tickSeed), frames_(frames) {}
+    RecordingHost(uint32_t tickSeed, std::vector<ScreenBuffer>* frames, std::vector<PlayerState>* players)
+        : inner_(tickSeed, {}), player_(tickSeed), frames_(frames), players_(players) {}
 
     void Open() override { inner_.Open(); }
     void Close() override { inner_.Close(); }
@@ -24,13 +24,17 @@ public:
         Keys[0] = player_.NextKeys(Players[0]);
         Keys[1] = 0;
     }
-    void Present(const ScreenBuffer& screen) override { frames_.push_back(screen); }
+    void Present(const ScreenBuffer& screen) override {
+        if (frames_ != nullptr) frames_->push_back(screen);
+        if (players_ != nullptr) players_->push_back(Players[0]);
+    }
     void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
 
 private:
     HeadlessHost inner_;
     soak::Autoplayer player_;
-    std::vector<ScreenBuffer>& frames_;
+    std::vector<ScreenBuffer>* frames_;
+    std::vector<PlayerState>* players_;
 };
 
 }  // namespace
@@ -39,9 +43,18 @@ std::vector<ScreenBuffer> RecordGame(uint32_t tickSeed, uint32_t frameLimit) {
     std::vector<ScreenBuffer> frames;
     frames.reserve(frameLimit);
     ResetGameGlobals();
-    RecordingHost host(tickSeed, frames);
+    RecordingHost host(tickSeed, &frames, nullptr);
     RunGame(host, frameLimit);
     return frames;
+}
+
+std::vector<PlayerState> RecordPlayers(uint32_t tickSeed, uint32_t frameLimit) {
+    std::vector<PlayerState> players;
+    players.reserve(frameLimit);
+    ResetGameGlobals();
+    RecordingHost host(tickSeed, nullptr, &players);
+    RunGame(host, frameLimit);
+    return players;
 }
 
 }  // namespace zirk::bench

@@ -52,12 +52,13 @@ namespace {
 
 // Appends to a fixed buffer; whatever would not fit (one unit kept for the terminating
 // zero) is cut off rather than written past the end.
+template <int Capacity>
 class ReportWriter {
 public:
-    explicit ReportWriter(char16_t (&text)[ReportCapacity]) : text_(text) {}
+    explicit ReportWriter(char16_t (&text)[Capacity]) : text_(text) {}
 
     void Unit(char16_t unit) {
-        if (length_ < ReportCapacity - 1) text_[length_++] = unit;
+        if (length_ < Capacity - 1) text_[length_++] = unit;
     }
     void Text(const char16_t* zeroTerminated) {
         while (*zeroTerminated != 0) Unit(*zeroTerminated++);
@@ -79,7 +80,7 @@ public:
     }
 
 private:
-    char16_t (&text_)[ReportCapacity];
+    char16_t (&text_)[Capacity];
     int length_ = 0;
 };
 
@@ -88,10 +89,22 @@ const char16_t* MedalName(uint8_t level) { return MedalNames[level < 4 ? level :
 
 }  // namespace
 
+size_t FormatClock(const GameClock& clock, char16_t (&text)[ClockTextCapacity]) {
+    const uint8_t frames = clock.Frames < 60 ? clock.Frames : 59;
+    ReportWriter out(text);
+    out.Number(clock.Minutes, 2);
+    out.Unit(u':');
+    out.Number(clock.Seconds, 2);
+    out.Unit(u':');
+    out.Number(FrameHundredths[frames], 2);
+    return out.Finish();
+}
+
 size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity]) {
     const uint16_t grade = player.Grade < 18 ? player.Grade : 17;
     const char16_t gradeText[3] = {GradeNames[grade][0], GradeNames[grade][1], 0};
-    const uint8_t frames = player.Clock.Frames < 60 ? player.Clock.Frames : 59;
+    char16_t clockText[ClockTextCapacity];
+    FormatClock(player.Clock, clockText);
 
     ReportWriter out(text);
     out.Text(u"Grade:\t\t");
@@ -101,11 +114,7 @@ size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity])
     out.Text(u"\nScore:\t\t");
     out.Number(player.Score, 1);
     out.Text(u"\nTime:\t\t");
-    out.Number(player.Clock.Minutes, 2);
-    out.Unit(u':');
-    out.Number(player.Clock.Seconds, 2);
-    out.Unit(u':');
-    out.Number(FrameHundredths[frames], 2);
+    out.Text(clockText);
     out.Text(u"\nMedal AllClear:\t");
     out.Text(MedalName(player.Medals[Medal::AllClear]));
     out.Text(u"\nMedal SectionTime:\t");

@@ -45,14 +45,19 @@ void AppendCursorMove(uint32_t column, uint32_t row, OutputBuffer& out) {
 
 void AppendScreenDiff(const ScreenBuffer& previous, const ScreenBuffer& next, bool fullRepaint,
                       ScreenOrigin origin, OutputBuffer& out) {
+    AppendCellDiff(previous.Cells, next.Cells, ScreenColumns, ScreenRows, fullRepaint, origin, out);
+}
+
+void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns, int rows, bool fullRepaint,
+                    ScreenOrigin origin, OutputBuffer& out) {
     bool colourKnown = false;
     uint16_t colour = 0;
-    for (int row = 0; row < ScreenRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         // A run ends at the end of a row: the cursor may be in its pending-wrap state there.
         int cursorColumn = -1;
-        for (int column = 0; column < ScreenColumns; ++column) {
-            const CharInfo& cell = next.Cells[row * ScreenColumns + column];
-            const CharInfo& old = previous.Cells[row * ScreenColumns + column];
+        for (int column = 0; column < columns; ++column) {
+            const CharInfo& cell = next[row * columns + column];
+            const CharInfo& old = previous[row * columns + column];
             const uint16_t attributes = cell.Attributes & ColourBits;
             if (!fullRepaint && cell.Char == old.Char && attributes == (old.Attributes & ColourBits)) continue;
             if (cursorColumn != column) {

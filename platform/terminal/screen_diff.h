@@ -13,9 +13,10 @@ struct ScreenOrigin {
     uint16_t Row;
 };
 
-// The most bytes one call of AppendScreenDiff can add: per cell a cursor move, a colour
-// change and a three-byte character.
-constexpr uint32_t ScreenDiffMaxBytes = ScreenCellCount * (10 + 10 + 3);
+// The most bytes a diff of so many cells can add: per cell a cursor move, a colour change
+// and a three-byte character.
+constexpr uint32_t CellDiffMaxBytes(uint32_t cellCount) { return cellCount * (10 + 10 + 3); }
+constexpr uint32_t ScreenDiffMaxBytes = CellDiffMaxBytes(ScreenCellCount);
 
 // Console colour index (1 blue, 2 green, 4 red, 8 intensity) to the ANSI index 0..7 and a
 // bright flag: red and blue trade places.
@@ -29,6 +30,10 @@ constexpr uint8_t AnsiColourIndex(uint8_t consoleIndex) {
 // unknown at the start, so the first cell written always carries its colour.
 void AppendScreenDiff(const ScreenBuffer& previous, const ScreenBuffer& next, bool fullRepaint,
                       ScreenOrigin origin, OutputBuffer& out);
+
+// The same for any block of columns by rows cells, stored row by row (the side panel).
+void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns, int rows, bool fullRepaint,
+                    ScreenOrigin origin, OutputBuffer& out);
 
 // The colour code for a console attribute word: "CSI fg;bg m".
 void AppendColour(uint16_t attributes, OutputBuffer& out);

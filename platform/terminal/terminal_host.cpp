@@ -11,10 +11,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "state/player_state.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace zirk {
@@ -53,8 +55,8 @@ constexpr uint32_t FallbackFrameSleepNs = 10 * NanosecondsPerMillisecond;
 constexpr int64_t InputReadIntervalNs = NanosecondsPerMillisecond;
 constexpr int MaxReadsPerPump = 16;  // a flood of input cannot stall the frame
 
-// The largest frame: synchronized-output brackets, a clear, every cell.
-constexpr size_t OutputCapacity = ScreenDiffMaxBytes + 256;
+// The largest frame: synchronized-output brackets, a clear, every cell of grid and panel.
+constexpr size_t OutputCapacity = ScreenDiffMaxBytes + CellDiffMaxBytes(PanelCellCount) + 256;
 
 int64_t MonotonicNs() {
     timespec now = {};
@@ -72,9 +74,10 @@ void AppendTo(char* buffer, size_t capacity, size_t& length, std::string_view by
 
 }  // namespace
 
-TerminalHost::TerminalHost()
+TerminalHost::TerminalHost(TerminalOptions options)
     : previous_(std::make_unique<ScreenBuffer>()),
       reportScreen_(std::make_unique<ScreenBuffer>()),
+      options_(options),
       out_(OutputCapacity) {}
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -289,6 +292,9 @@ void TerminalHost::SampleKeys() {
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
+    // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
+    // repaints, also in step mode, and also when the panel was hidden meanwhile.
+    if (&screen != previous_.get()) ComposeSidePanel(Players[0], panel_);
     if (!taken_ || tooSmall_) {
         if (&screen != previous_.get()) *previous_ = screen;
         needFullRepaint_ = true;
@@ -299,6 +305,10 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
     const size_t start = out_.Size();
     if (needFullRepaint_) out_.Append(ClearScreen);
     AppendScreenDiff(*previous_, screen, needFullRepaint_, origin_, out_);
+    if (panelShown_) {
+        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, needFullRepaint_, panelOrigin_, out_);
+        shownPanel_ = panel_;
+    }
     const bool changed = out_.Size() != start;
     if (synchronizedOutput_) out_.Append(EndSynchronized);
     if (changed) WriteBuffer();
@@ -440,9 +450,11 @@ void TerminalHost::UpdateSize() {
     }
     columns_ = columns;
     rows_ = rows;
-    tooSmall_ = columns < ScreenColumns || rows < ScreenRows;
-    origin_.Column = tooSmall_ ? 0 : static_cast<uint16_t>((columns - ScreenColumns) / 2);
-    origin_.Row = tooSmall_ ? 0 : static_cast<uint16_t>((rows - ScreenRows) / 2);
+    const TerminalLayout layout = LayOutTerminal(columns, rows, options_.ShowPanel);
+    tooSmall_ = layout.TooSmall;
+    origin_ = layout.Grid;
+    panelShown_ = layout.PanelShown;
+    panelOrigin_ = layout.Panel;
 }
 
 void TerminalHost::HoldWhileTooSmall() {

@@ -6,20 +6,24 @@
 #include <termios.h>
 
 #include "host/console_host.h"
+#include "host/side_panel.h"
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/terminal_options.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
 
 // The console host for POSIX terminals: raw input, the alternate screen, the kitty
 // keyboard protocol where the terminal has it, and a diff of the grid written once per
-// frame. Signals end, suspend or resize the game as the console's events would.
+// frame. Signals end, suspend or resize the game as the console's events would. Where
+// the terminal has room, each Present also draws the side panel from Players[0] as the
+// last frame left it, through the same diff and in the same write.
 class TerminalHost final : public ConsoleHost, private KeyEventSink {
 public:
-    TerminalHost();
+    explicit TerminalHost(TerminalOptions options = {});
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -83,6 +87,8 @@ private:
     bool noticeShown_ = false;
     bool needFullRepaint_ = true;
     ScreenOrigin origin_ = {0, 0};
+    bool panelShown_ = false;
+    ScreenOrigin panelOrigin_ = {0, 0};
     termios rawTermios_ = {};
 
     // Set by the key events of the current wait.
@@ -96,6 +102,9 @@ private:
     HeldKeys held_;
     std::unique_ptr<ScreenBuffer> previous_;       // what the terminal shows now
     std::unique_ptr<ScreenBuffer> reportScreen_;
+    TerminalOptions options_;
+    SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
+    SidePanel shownPanel_ = {};  // what the terminal shows now
     OutputBuffer out_;
     uint8_t readBuffer_[ReadChunk] = {};
     char reportUtf8_[ReportUtf8Capacity] = {};

@@ -10,9 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "state/player_state.h"
 #include "host/console_host.h"
 #include "host/main_loop.h"
+#include "host/side_panel.h"
 #include "platform/headless/headless_host.h"
+#ifdef ZIRK_ALLOC_TERMINAL_PANEL
+#include "platform/terminal/output_buffer.h"
+#include "platform/terminal/screen_diff.h"
+#endif
 
 namespace {
 
@@ -45,7 +51,8 @@ namespace zirk {
 namespace {
 
 // The headless console, with the allocation count taken when the first frame starts, so
-// that start-up is left out.
+// that start-up is left out. Each Present also composes the side panel and, where the
+// terminal backend is built, diffs it, as the terminal host does.
 class CountingHost final : public ConsoleHost {
 public:
     CountingHost(uint32_t tickSeed, std::vector<ScriptRun> script) : inner_(tickSeed, std::move(script)) {}
@@ -62,7 +69,15 @@ public:
         Keys[0] = inner_.Keys[0];
         Keys[1] = inner_.Keys[1];
     }
-    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
+    void Present(const ScreenBuffer& screen) override {
+        inner_.Present(screen);
+        ComposeSidePanel(Players[0], panel_[frames_ % 2]);
+#ifdef ZIRK_ALLOC_TERMINAL_PANEL
+        out_.Clear();
+        AppendCellDiff(panel_[(frames_ + 1) % 2].Cells, panel_[frames_ % 2].Cells, PanelColumns, PanelRows, false,
+                       ScreenOrigin{0, 0}, out_);
+#endif
+    }
     void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
 
     uint64_t AllocationsSinceFirstFrame() const { return Allocations.load() - allocationsAtFirstFrame_; }
@@ -70,6 +85,10 @@ public:
 
 private:
     HeadlessHost inner_;
+    SidePanel panel_[2] = {};  // this frame's and the last frame's
+#ifdef ZIRK_ALLOC_TERMINAL_PANEL
+    OutputBuffer out_{CellDiffMaxBytes(PanelCellCount)};
+#endif
     uint32_t frames_ = 0;
     uint64_t allocationsAtFirstFrame_ = 0;
 };

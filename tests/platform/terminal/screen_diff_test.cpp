@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "state/player_state.h"
+#include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
+#include "platform/terminal/terminal_layout.h"
 
 namespace zirk {
 namespace {
@@ -198,6 +201,53 @@ TEST_F(ScreenDiff, ReplayedOnATerminalGivesTheNewGrid) {
         }
         *before = *after;
     }
+}
+
+// The panel beside the grid in a 130-column terminal, drawn as the terminal host draws
+// them: each block lands in its own columns only, and a panel that changed between two
+// frames rewrites only its own changed cells.
+TEST_F(ScreenDiff, SidePanelBesideTheGridNeverWritesIntoIt) {
+    constexpr int Columns = 130;
+    const TerminalLayout layout = LayOutTerminal(Columns, ScreenRows, true);
+    ASSERT_TRUE(layout.PanelShown);
+    ClearToBackground(*after);
+    auto shown = std::make_unique<SidePanel>();
+    auto next = std::make_unique<SidePanel>();
+    PlayerState player{};
+    player.Clock = {0, 59, 59};
+    ComposeSidePanel(player, *next);
+    ModelTerminal terminal(Columns, ScreenRows);
+
+    const auto expectScreen = [&](const char* when) {
+        for (int row = 0; row < ScreenRows; ++row) {
+            for (int column = 0; column < Columns; ++column) {
+                const int inGrid = column - layout.Grid.Column;
+                const int inPanel = column - layout.Panel.Column;
+                CharInfo expected = {0, 0};  // never written
+                if (inGrid >= 0 && inGrid < ScreenColumns) expected = after->Cells[row * ScreenColumns + inGrid];
+                if (inPanel >= 0 && inPanel < PanelColumns) expected = next->Cells[row * PanelColumns + inPanel];
+                const CharInfo cell = terminal.At(column, row);
+                ASSERT_TRUE(cell.Char == expected.Char && cell.Attributes == expected.Attributes)
+                    << when << ": column " << column << ", row " << row;
+            }
+        }
+    };
+    out.Clear();
+    AppendScreenDiff(*before, *after, true, layout.Grid, out);
+    AppendCellDiff(shown->Cells, next->Cells, PanelColumns, PanelRows, true, layout.Panel, out);
+    terminal.Write(out.View());
+    expectScreen("full repaint");
+
+    *shown = *next;
+    player.Clock = {1, 0, 0};  // 00:59:98 becomes 01:00:00
+    ComposeSidePanel(player, *next);
+    out.Clear();
+    AppendCellDiff(shown->Cells, next->Cells, PanelColumns, PanelRows, false, layout.Panel, out);
+    terminal.Write(out.View());
+    expectScreen("the next frame");
+    // Only the digits that changed, in the clock's row and the row of the section under way.
+    EXPECT_EQ(out.View(), "\x1b[11;20H\x1b[97;40m1\x1b[11;22H00\x1b[11;25H00"
+                          "\x1b[28;25H\x1b[37;40m1\x1b[28;27H00\x1b[28;30H00");
 }
 
 TEST_F(ScreenDiff, WorstFullRepaintFitsTheBound) {

@@ -35,12 +35,13 @@ using Clock = std::chrono::steady_clock;
 class EmulatedTerminal {
 public:
     // kittyKeys: answers the kitty keyboard query, as kitty does; otherwise keys are legacy bytes.
-    explicit EmulatedTerminal(bool kittyKeys = true) : kittyKeys_(kittyKeys) {
+    explicit EmulatedTerminal(bool kittyKeys = true, int columns = Columns)
+        : kittyKeys_(kittyKeys), columns_(columns) {
         winsize size = {};
         size.ws_row = Rows;
-        size.ws_col = Columns;
+        size.ws_col = static_cast<unsigned short>(columns);
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-        terminal_ = vterm_new(Rows, Columns);
+        terminal_ = vterm_new(Rows, columns);
         vterm_set_utf8(terminal_, 1);
         vterm_output_set_callback(terminal_, &EmulatedTerminal::OnOutput, this);
         screen_ = vterm_obtain_screen(terminal_);
@@ -144,8 +145,7 @@ public:
 
     std::u32string Row(int row) const {
         std::u32string text;
-        for (int column = 0; column < Columns; ++column) {
-            if (column >= columns_) break;
+        for (int column = 0; column < columns_; ++column) {
             const uint32_t c = Cell(column, row).chars[0];
             text += c == 0 ? U' ' : char32_t(c);
         }
@@ -447,6 +447,118 @@ TEST(TerminalGame, TooSmallTerminalShowsTheSizesAndWaits) {
     EXPECT_EQ(terminal.WaitForExit(5000), 0);
     EXPECT_FALSE(terminal.AlternateScreen());
     EXPECT_TRUE(SameModes(terminal.Modes(), before));
+}
+
+// The 80 by 50 grid as the terminal shows it from a column on: characters and colours.
+std::vector<uint32_t> GridAt(const EmulatedTerminal& terminal, int left) {
+    std::vector<uint32_t> cells;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = left; column < left + Columns; ++column) {
+            const VTermScreenCell cell = terminal.Cell(column, row);
+            const uint32_t fg = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : 0xFF;
+            const uint32_t bg = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : 0xFF;
+            cells.push_back(cell.chars[0] << 16 | fg << 8 | bg);
+        }
+    }
+    return cells;
+}
+
+std::string Narrow(const std::u32string& text) {
+    std::string narrow;
+    for (const char32_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
+// The text of a row from a column on, without the spaces around it.
+std::string TextAt(const EmulatedTerminal& terminal, int column, int row, size_t width) {
+    const std::string text = Narrow(terminal.Row(row).substr(size_t(column), width));
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// What follows a label of the report box ("Time:", tabs expanded), or "".
+std::string ReportValue(const EmulatedTerminal& terminal, const std::string& label) {
+    for (int row = 0; row < Rows; ++row) {
+        const std::string text = Narrow(terminal.Row(row));
+        const size_t at = text.find(label);
+        if (at == std::string::npos) continue;
+        const size_t start = text.find_first_not_of(' ', at + label.size());
+        return text.substr(start, text.find(' ', start) - start);
+    }
+    return "";
+}
+
+// In a terminal 16 columns or more wider than the grid, the panel beside it shows level,
+// clock and score, and the grid stays cell for cell what a terminal without the panel
+// shows of the same frame (held still in step mode while the terminal is resized). At
+// the end the panel agrees with the report.
+TEST(TerminalGame, SidePanelBesideAnUnchangedGrid) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, GridLeft = 33;  // the panel's 16 and the grid's 80 centred
+    constexpr int LevelRow = 7, TimeRow = 10, ScoreRow = 13, PanelWidth = 16;
+    EmulatedTerminal terminal(true, Wide);
+    terminal.Start(ZIRK_BINARY);
+    const auto pieceShown = [&] {
+        for (int row = FrameTop + 1; row < FrameBottom; ++row) {
+            for (int column = GridLeft + FrameLeft + 1; column < GridLeft + FrameRight; ++column) {
+                const VTermScreenCell cell = terminal.Cell(column, row);
+                if (cell.chars[0] == U' ' && VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx != AnsiBlack) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(terminal.WaitFor(pieceShown, 10000));
+    terminal.Send("\x1b[R\x1b[1;1:3R");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("step mode") != std::string::npos; }, 2000));
+    terminal.WaitFor([] { return false; }, 300);
+    const std::vector<uint32_t> grid = GridAt(terminal, GridLeft);
+    EXPECT_EQ(TextAt(terminal, PanelLeft, LevelRow - 1, PanelWidth), "LEVEL");
+    EXPECT_EQ(TextAt(terminal, PanelLeft, LevelRow, PanelWidth), "0 / 100");
+    EXPECT_EQ(TextAt(terminal, PanelLeft, TimeRow - 1, PanelWidth), "TIME");
+    const std::string time = TextAt(terminal, PanelLeft, TimeRow, PanelWidth);
+    EXPECT_TRUE(time.size() == 8 && time[2] == ':' && time[5] == ':' && time != "00:00:00") << time;
+    EXPECT_EQ(TextAt(terminal, PanelLeft, ScoreRow - 1, PanelWidth), "SCORE");
+    EXPECT_EQ(TextAt(terminal, PanelLeft, ScoreRow, PanelWidth), "0");
+    const VTermScreenCell label = terminal.Cell(PanelLeft + 1, LevelRow - 1);
+    ExpectColours(label, AnsiCyan, AnsiBlack, "panel label");
+    ExpectColours(terminal.Cell(PanelLeft + 3, LevelRow), AnsiWhite, AnsiBlack, "panel value");
+
+    const struct {
+        int columns;
+        int gridLeft;
+        int panelLeft;  // -1: no panel
+    } sizes[] = {
+        {Columns, 0, -1},       // the grid alone, as it has always been
+        {Columns + 15, 7, -1},  // one column short of the panel
+        {Columns + 16, 16, 0},  // just room for it
+        {Wide, GridLeft, PanelLeft},
+    };
+    for (const auto& size : sizes) {
+        terminal.Resize(size.columns, Rows);
+        const auto settled = [&] {
+            const bool panel = terminal.Shows(U"LEVEL");
+            if (panel != (size.panelLeft >= 0)) return false;
+            if (panel && TextAt(terminal, size.panelLeft, TimeRow, PanelWidth) != time) return false;
+            return GridAt(terminal, size.gridLeft) == grid;
+        };
+        EXPECT_TRUE(terminal.WaitFor(settled, 5000))
+            << size.columns << " columns: panel " << terminal.Shows(U"LEVEL") << ", grid "
+            << (GridAt(terminal, size.gridLeft) == grid ? "same" : "different") << ", time "
+            << TextAt(terminal, size.panelLeft < 0 ? 0 : size.panelLeft, TimeRow, PanelWidth) << " for " << time;
+    }
+
+    // Back to running; Down held until the stack tops out.
+    terminal.Send("\x1b[S\x1b[1;1:3S\x1b[B");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+    terminal.WaitFor([] { return false; }, 100);
+    EXPECT_EQ(TextAt(terminal, PanelLeft, TimeRow, PanelWidth), ReportValue(terminal, "Time:"));
+    EXPECT_EQ(TextAt(terminal, PanelLeft, ScoreRow, PanelWidth), ReportValue(terminal, "Score:"));
+    const std::string level = TextAt(terminal, PanelLeft, LevelRow, PanelWidth);
+    EXPECT_EQ(level.substr(0, level.find(' ')), ReportValue(terminal, "Level:")) << level;
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
 }
 
 // A signal that ends the process gives the terminal back first, and the process then dies
