@@ -29,6 +29,7 @@ public:
     virtual void ShowReport(const char16_t* text) = 0;
 
     // Key bits sampled this frame, one byte per player index (index 1 is always 0).
+    // Written by SampleKeys; RunFrame hands them to UpdateHeldAndPressed.
     uint8_t Keys[2] = {0, 0};
 };
 

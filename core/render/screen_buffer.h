@@ -15,6 +15,11 @@ struct CharInfo {
 };
 
 // 80 by 50 cells, row by row: column c of row r is Cells[r * 80 + c].
+// One global, GameScreen, the grid being built. Each RunFrame first has the host Present the
+// grid built in the previous frame, then ClearToBackground fills it with BackgroundCell and
+// RunDrawQueue blits the requests queued in the previous frame; nothing else draws into it.
+// Zero at program start and after ResetGameGlobals (the Windows host's Open zeroes it too),
+// so the first Present writes all-zero cells.
 struct ScreenBuffer {
     CharInfo Cells[ScreenCellCount];
 };
