@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_host.h"
+#include "bench/frame_timer.h"
 #include "bench/game_snapshot.h"
 #include "bench/sample_stats.h"
 #include "bench/scenarios.h"
 #include "host/main_loop.h"
+#include "platform/headless/headless_host.h"
 #include "render/draw_queue.h"
 #include "rules/line_clear.h"
 
@@ -32,9 +33,16 @@ void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
     for (auto _ : state) {
         ResetGameGlobals();
         // Every frame, the first one too, starts from the snapshot.
-        BenchHost host(ScenarioSeed, {}, [&](uint32_t) { snapshot.Restore(); }, &frameNanoseconds);
+        HeadlessHost host(ScenarioSeed, {});
+        FrameTimer timer(&frameNanoseconds);
+        auto restore = [&](HeadlessHost&, uint32_t) {
+            timer.FrameEnds();
+            snapshot.Restore();
+            timer.FrameStarts();
+        };
+        host.SetFrameHook(restore);
         RunGame(host, FramesPerBatch);
-        state.SetIterationTime(host.MeasuredSeconds());
+        state.SetIterationTime(timer.MeasuredSeconds());
     }
     const SampleStats stats = Summarise(frameNanoseconds);
     state.counters["frames"] = static_cast<double>(frameNanoseconds.size());

@@ -6,8 +6,9 @@
 #include <sstream>
 #include <utility>
 
-#include "bench/bench_host.h"
+#include "bench/frame_timer.h"
 #include "host/main_loop.h"
+#include "platform/headless/headless_host.h"
 #include "render/actors.h"
 #include "render/draw_queue.h"
 #include "render/effects.h"
@@ -42,10 +43,12 @@ std::vector<FrameWork> DescribeFrames(const Replay& replay) {
     std::vector<FrameWork> frames;
     frames.reserve(replay.FrameLimit);
     ResetGameGlobals();
-    BenchHost host(replay.TickSeed, replay.Script, [&](uint32_t frame) {
+    HeadlessHost host(replay.TickSeed, replay.Script);
+    auto describe = [&](HeadlessHost&, uint32_t frame) {
         if (frame == 1 && replay.Start != nullptr) replay.Start->Restore();
         frames.push_back(WorkAhead());
-    }, nullptr);
+    };
+    host.SetFrameHook(describe);
     RunGame(host, replay.FrameLimit);
     frames.pop_back();  // the frame no wait follows
     return frames;
@@ -55,9 +58,14 @@ void TimeFrames(const Replay& replay, std::vector<double>& nanoseconds) {
     nanoseconds.clear();
     nanoseconds.reserve(replay.FrameLimit);
     ResetGameGlobals();
-    BenchHost host(replay.TickSeed, replay.Script, [&](uint32_t frame) {
+    HeadlessHost host(replay.TickSeed, replay.Script);
+    FrameTimer timer(&nanoseconds);
+    auto restoreFirst = [&](HeadlessHost&, uint32_t frame) {
+        timer.FrameEnds();
         if (frame == 1 && replay.Start != nullptr) replay.Start->Restore();
-    }, &nanoseconds);
+        timer.FrameStarts();
+    };
+    host.SetFrameHook(restoreFirst);
     RunGame(host, replay.FrameLimit);
 }
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "bench/bench_host.h"
+#include "platform/headless/headless_host.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "render/effects.h"
@@ -22,14 +22,16 @@ GameSnapshot PlayUntil(const std::function<bool(uint32_t frame)>& atFrameStart) 
     ResetGameGlobals();
     GameSnapshot taken{};
     bool done = false;
-    BenchHost host(ScenarioSeed, {}, [&](uint32_t frame) {
+    HeadlessHost host(ScenarioSeed, {});
+    auto take = [&](HeadlessHost&, uint32_t frame) {
         if (done || frame == 1) return;
         if (atFrameStart(frame)) {
             taken = GameSnapshot::Capture();
             done = true;
             Running = 0;
         }
-    }, nullptr);
+    };
+    host.SetFrameHook(take);
     RunGame(host, ScenarioFrameLimit);
     return taken;
 }

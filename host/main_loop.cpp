@@ -1,5 +1,6 @@
 #include "host/main_loop.h"
 
+#include "game/game_records.h"
 #include "game/init_player.h"
 #include "state/input_state.h"
 #include "game/phase_machine.h"
@@ -38,17 +39,7 @@ void ShowGameReport(ConsoleHost& host, const PlayerState& player) {
 }  // namespace
 
 void ResetGameGlobals() {
-    Players[0] = PlayerState{};
-    Players[1] = PlayerState{};
-    Playfields[0] = Playfield{};
-    Playfields[1] = Playfield{};
-    Input = InputState{};
-    GameScreen = ScreenBuffer{};
-    Draws = DrawQueue{};
-    Actors = ActorTable{};
-    EffectRandomState = 0;
-    TickSeed = 0;
-    FrameCounter = 0;
+    ResetGameRecords();
     BlockingInput = false;
     Running = 0;
 }

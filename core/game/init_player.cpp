@@ -6,8 +6,6 @@
 
 namespace zirk {
 
-PlayerState Players[2];
-
 namespace {
 
 constexpr int16_t WellScreenX[2] = {110, 430};

@@ -13,7 +13,6 @@ void HeadlessHost::Open() {
     Keys[0] = 0;
     Keys[1] = 0;
     open_ = true;
-    ++openCount_;
     Running = 1;
 }
 
@@ -32,6 +31,8 @@ void HeadlessHost::SampleKeys() {
     Keys[0] = frame.Keys;
     Keys[1] = 0;
     if (frame.Escape) Running = 0;
+    ++framesSampled_;
+    if (hook_ != nullptr) hook_(hookContext_, *this, framesSampled_);
 }
 
 void HeadlessHost::Present(const ScreenBuffer& screen) {

@@ -15,7 +15,24 @@ namespace zirk {
 // the report recorded instead of shown. Frames after the script's end have no keys.
 class HeadlessHost final : public ConsoleHost {
 public:
+    // Called once per frame at the end of SampleKeys with the frame's number, from 1. The
+    // records hold the finished previous frame; the hook may read or change them, replace
+    // Keys, or end the game with Running = 0. Tests, the soak and the benchmarks use it.
+    using FrameHook = void (*)(void* context, HeadlessHost& host, uint32_t frame);
+
     HeadlessHost(uint32_t tickCount, std::vector<ScriptRun> script);
+
+    void SetFrameHook(FrameHook hook, void* context) {
+        hook_ = hook;
+        hookContext_ = context;
+    }
+    // The same for any object callable as hook(host, frame); it must outlive the game.
+    template <class Callable>
+    void SetFrameHook(Callable& hook) {
+        SetFrameHook([](void* context, HeadlessHost& host, uint32_t frame) {
+            (*static_cast<Callable*>(context))(host, frame);
+        }, &hook);
+    }
 
     void Open() override;
     void Close() override;
@@ -29,7 +46,7 @@ public:
     uint32_t PresentCount() const { return presentCount_; }
     bool ReportShown() const { return reportShown_; }
     const char16_t* ReportText() const { return report_; }
-    int OpenCount() const { return openCount_; }
+    uint32_t FramesSampled() const { return framesSampled_; }
     int CloseCount() const { return closeCount_; }
 
 private:
@@ -40,8 +57,10 @@ private:
     char16_t report_[ReportCapacity] = {};
     bool reportShown_ = false;
     bool open_ = false;
-    int openCount_ = 0;
     int closeCount_ = 0;
+    uint32_t framesSampled_ = 0;
+    FrameHook hook_ = nullptr;
+    void* hookContext_ = nullptr;
 };
 
 }  // namespace zirk

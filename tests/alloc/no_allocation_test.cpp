@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <utility>
 #include <vector>
 
 #include "state/player_state.h"
-#include "host/console_host.h"
 #include "host/main_loop.h"
 #include "host/side_panel.h"
 #include "platform/headless/headless_host.h"
@@ -50,49 +48,6 @@ void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 namespace zirk {
 namespace {
 
-// The headless console, with the allocation count taken when the first frame starts, so
-// that start-up is left out. Each Present also composes the side panel and, where the
-// terminal backend is built, diffs it, as the terminal host does.
-class CountingHost final : public ConsoleHost {
-public:
-    CountingHost(uint32_t tickSeed, std::vector<ScriptRun> script) : inner_(tickSeed, std::move(script)) {}
-
-    void Open() override { inner_.Open(); }
-    void Close() override { inner_.Close(); }
-    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-    void WaitForFrame() override {
-        if (frames_++ == 0) allocationsAtFirstFrame_ = Allocations.load();
-        inner_.WaitForFrame();
-    }
-    void SampleKeys() override {
-        inner_.SampleKeys();
-        Keys[0] = inner_.Keys[0];
-        Keys[1] = inner_.Keys[1];
-    }
-    void Present(const ScreenBuffer& screen) override {
-        inner_.Present(screen);
-        ComposeSidePanel(Players[0], panel_[frames_ % 2]);
-#ifdef ZIRK_ALLOC_TERMINAL_PANEL
-        out_.Clear();
-        AppendCellDiff(panel_[(frames_ + 1) % 2].Cells, panel_[frames_ % 2].Cells, PanelColumns, PanelRows, false,
-                       ScreenOrigin{0, 0}, out_);
-#endif
-    }
-    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
-
-    uint64_t AllocationsSinceFirstFrame() const { return Allocations.load() - allocationsAtFirstFrame_; }
-    uint32_t Frames() const { return frames_; }
-
-private:
-    HeadlessHost inner_;
-    SidePanel panel_[2] = {};  // this frame's and the last frame's
-#ifdef ZIRK_ALLOC_TERMINAL_PANEL
-    OutputBuffer out_{CellDiffMaxBytes(PanelCellCount)};
-#endif
-    uint32_t frames_ = 0;
-    uint64_t allocationsAtFirstFrame_ = 0;
-};
-
 // Shifting, turning and dropping in a repeating pattern keeps pieces locking, rows
 // clearing now and then and debris flying, until the stack tops out.
 std::vector<ScriptRun> BusyKeys(uint32_t frames) {
@@ -115,10 +70,28 @@ TEST(NoAllocation, HeadlessFramesAfterStartUpAllocateNothing) {
     constexpr uint32_t FrameLimit = 5000;
     for (uint32_t tickSeed : {1u, 77u, 4242u}) {
         ResetGameGlobals();
-        CountingHost host(tickSeed, BusyKeys(FrameLimit));
+        HeadlessHost host(tickSeed, BusyKeys(FrameLimit));
+        // Taken in the first frame, so that start-up is left out. Each frame also composes
+        // the side panel and, where the terminal backend is built, diffs it, as the
+        // terminal host does.
+        uint64_t atFirstFrame = 0;
+        SidePanel panels[2] = {};  // this frame's and the last frame's
+#ifdef ZIRK_ALLOC_TERMINAL_PANEL
+        OutputBuffer out{CellDiffMaxBytes(PanelCellCount)};
+#endif
+        auto count = [&](HeadlessHost&, uint32_t frame) {
+            if (frame == 1) atFirstFrame = Allocations.load();
+            ComposeSidePanel(Players[0], panels[frame % 2]);
+#ifdef ZIRK_ALLOC_TERMINAL_PANEL
+            out.Clear();
+            AppendCellDiff(panels[(frame + 1) % 2].Cells, panels[frame % 2].Cells, PanelColumns, PanelRows,
+                           false, ScreenOrigin{0, 0}, out);
+#endif
+        };
+        host.SetFrameHook(count);
         RunGame(host, FrameLimit);
-        EXPECT_GT(host.Frames(), 300u) << "tick seed " << tickSeed;
-        EXPECT_EQ(host.AllocationsSinceFirstFrame(), 0u) << "tick seed " << tickSeed;
+        EXPECT_GT(host.FramesSampled(), 300u) << "tick seed " << tickSeed;
+        EXPECT_EQ(Allocations.load() - atFirstFrame, 0u) << "tick seed " << tickSeed;
     }
 }
 

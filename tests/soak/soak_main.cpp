@@ -21,10 +21,10 @@
 
 #include "state/player_state.h"
 #include "host/main_loop.h"
-#include "tests/soak/autoplayer.h"
+#include "tests/support/autoplayer.h"
 #include "tests/soak/invariants.h"
-#include "tests/soak/key_stream.h"
-#include "tests/soak/soak_host.h"
+#include "tests/support/key_stream.h"
+#include "tests/soak/soak_watch.h"
 
 namespace {
 
@@ -138,27 +138,28 @@ int main(int argc, char** argv) {
         zirk::ResetGameGlobals();
         zirk::soak::InvariantChecker checker;
         const bool byPlayer = options.PlayerGames && (!options.RandomGames || games % 2 == 1);
-        zirk::soak::Autoplayer player(KeySeed(seed));
-        zirk::soak::SoakHost host(
-            seed, byPlayer ? std::vector<zirk::ScriptRun>{} : zirk::soak::RandomKeyScript(KeySeed(seed), options.FramesPerGame),
-            checker, byPlayer ? &player : nullptr, StartPointOf(byPlayer, playerGames, options));
+        zirk::testing::Autoplayer player(KeySeed(seed));
+        zirk::HeadlessHost host(
+            seed, byPlayer ? std::vector<zirk::ScriptRun>{} : zirk::testing::RandomKeyScript(KeySeed(seed), options.FramesPerGame));
+        zirk::soak::SoakWatch watch(checker, byPlayer ? &player : nullptr, StartPointOf(byPlayer, playerGames, options));
+        host.SetFrameHook(watch);
         const zirk::GameEnd end = zirk::RunGame(host, options.FramesPerGame);
-        host.CheckFinalState();
-        if (!host.Healthy()) {
-            std::printf("zirk-soak: FAILED: tick seed %u, frame %u: %s\n", seed, host.FailedFrame(),
+        watch.CheckFinalState();
+        if (!watch.Healthy()) {
+            std::printf("zirk-soak: FAILED: tick seed %u, frame %u: %s\n", seed, watch.FailedFrame(),
                         checker.Failure().c_str());
             return 1;
         }
-        if (!options.ScriptPath.empty() && !WriteScript(options.ScriptPath, host.KeysPlayed())) {
+        if (!options.ScriptPath.empty() && !WriteScript(options.ScriptPath, watch.KeysPlayed())) {
             std::fprintf(stderr, "zirk-soak: cannot write %s\n", options.ScriptPath.c_str());
             return 2;
         }
         ++games;
         (byPlayer ? playerGames : randomGames) += 1;
-        frames += host.FramesSampled();
+        frames += watch.FramesSampled();
         if (end == zirk::GameEnd::GameOver) ++toppedOut;
-        if (host.FramesSampled() > longestGame) {
-            longestGame = host.FramesSampled();
+        if (watch.FramesSampled() > longestGame) {
+            longestGame = watch.FramesSampled();
             longestSeed = seed;
         }
         if (checker.MaxLevel > summary.MaxLevel) summary.MaxLevel = checker.MaxLevel;

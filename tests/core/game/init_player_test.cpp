@@ -1,12 +1,12 @@
 #include <cstring>
 
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "game/phase_machine.h"
 
 namespace zirk::testing {
 namespace {
 
-using InitPlayerTest = CoreTest;
+using InitPlayerTest = GameTest;
 
 TEST_F(InitPlayerTest, FreshRecordHasItsStartingValues) {
     Playfields[1].At(5, 5) = FieldCell{CellFlags::Fading, 0xA5, 300};

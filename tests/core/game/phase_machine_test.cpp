@@ -1,19 +1,19 @@
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "game/phase_machine.h"
 #include "render/draw_queue.h"
 
 namespace zirk::testing {
 namespace {
 
-class PhaseMachineTest : public CoreTest {
+class PhaseMachineTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        GameTest::SetUp();
         Draws = DrawQueue{};
     }
     void TearDown() override {
         Draws = DrawQueue{};
-        CoreTest::TearDown();
+        GameTest::TearDown();
     }
     // A phase without a handler: only the clock rule acts.
     static constexpr uint8_t Idle = 0;

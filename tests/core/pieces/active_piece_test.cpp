@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "state/delays.h"
 #include "game/phase_machine.h"
 #include "pieces/active_piece.h"
@@ -8,7 +8,7 @@
 namespace zirk::testing {
 namespace {
 
-class ActivePieceTest : public CoreTest {
+class ActivePieceTest : public GameTest {
 protected:
     // A T resting on the floor of an empty well, just entered Active at `level`.
     static void ActiveTOnTheFloor(uint16_t level, int16_t column = 4) {

@@ -1,13 +1,13 @@
 #include <algorithm>
 
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "pieces/randomizer.h"
 #include "pieces/spawn.h"
 
 namespace zirk::testing {
 namespace {
 
-using RandomizerTest = CoreTest;
+using RandomizerTest = GameTest;
 
 uint32_t Step(uint32_t seed) { return seed * 1103515245u + 12345u; }
 uint8_t DrawOf(uint32_t seed) { return ((seed >> 10) & 0x7FFF) % 7; }

@@ -1,10 +1,10 @@
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "pieces/active_piece.h"
 
 namespace zirk::testing {
 namespace {
 
-using RotationTest = CoreTest;
+using RotationTest = GameTest;
 
 struct RotateCase {
     const char* name;

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "pieces/collision.h"
 #include "pieces/shapes.h"
 
@@ -30,7 +30,7 @@ TEST(PieceShapes, EveryShapeHasFourBlocksTopRowFirst) {
     EXPECT_EQ(Picture(PieceType::T, 2), "..../.X../XXX./....");
 }
 
-using CollisionTest = CoreTest;
+using CollisionTest = GameTest;
 
 TEST_F(CollisionTest, WallsAndFloorBlockOnlyOccupiedCells) {
     struct Case {

@@ -1,10 +1,10 @@
-#include "tests/support/core_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "pieces/spawn.h"
 
 namespace zirk::testing {
 namespace {
 
-class SpawnTest : public CoreTest {
+class SpawnTest : public GameTest {
 protected:
     static void SpawnNext(uint8_t type, uint8_t heldKeys = 0) {
         P().NextPiece = type;

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <string>
 
-#include "render_fixture.h"
+#include "tests/support/render_fixture.h"
 
-namespace zirk::test {
+namespace zirk::testing {
 namespace {
 
 const char16_t SixLetters[] = u"ABCDEF";
@@ -59,7 +59,7 @@ const BlitCase BlitCases[] = {
     {"opaque fills the gap", &GapSprite, true, 0, 0, 0, 3, 1, 0, u' '},
 };
 
-class BlitTest : public RenderFixture, public ::testing::WithParamInterface<BlitCase> {};
+class BlitTest : public RenderTest, public ::testing::WithParamInterface<BlitCase> {};
 
 TEST_P(BlitTest, WritesExactlyTheCellsInsideTheGrid) {
     const BlitCase& c = GetParam();
@@ -104,7 +104,7 @@ const AttributeCase AttributeCases[] = {
     {"marker changes nothing", DrawFlags::Marker, 0x0007, 0x07},
 };
 
-class AttributeTest : public RenderFixture, public ::testing::WithParamInterface<AttributeCase> {};
+class AttributeTest : public RenderTest, public ::testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(AttributeTest, ColourWordBecomesTheAttribute) {
     const AttributeCase& c = GetParam();
@@ -135,7 +135,7 @@ const RepeatCase RepeatCases[] = {
     {DrawFlags::Solid, 0x30000, 0x30000, 4, 1, 1},
 };
 
-class RepeatTest : public RenderFixture, public ::testing::WithParamInterface<RepeatCase> {};
+class RepeatTest : public RenderTest, public ::testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(RepeatTest, IntegerPartCountsCopies) {
     const RepeatCase& c = GetParam();
@@ -148,7 +148,7 @@ TEST_P(RepeatTest, IntegerPartCountsCopies) {
 
 INSTANTIATE_TEST_SUITE_P(Repeats, RepeatTest, ::testing::ValuesIn(RepeatCases));
 
-TEST_F(RenderFixture, TransparentTilesAreOneCellApart) {
+TEST_F(RenderTest, TransparentTilesAreOneCellApart) {
     EXPECT_EQ(DrawSprite(Screen, GapSprite, 0, 0, 0, 0x05, DrawFlags::Tiled, 0x20000, 0x20000), 8);
     // The second copy starts one cell right and fills the first copy's gap; its own gap
     // leaves the first copy's B showing.
@@ -162,4 +162,4 @@ TEST_F(RenderFixture, TransparentTilesAreOneCellApart) {
 }
 
 }  // namespace
-}  // namespace zirk::test
+}  // namespace zirk::testing

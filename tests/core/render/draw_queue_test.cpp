@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "render/sprite.h"
-#include "render_fixture.h"
+#include "tests/support/render_fixture.h"
 
-namespace zirk::test {
+namespace zirk::testing {
 namespace {
 
 const char16_t OneLetter[] = u"A";
 const Sprite Dot = {0, 0, 1, 1, OneLetter};
 constexpr int32_t One = 0x10000;
 
-class DrawQueueTest : public RenderFixture {
+class DrawQueueTest : public RenderTest {
 protected:
     // Each request carries its queue position in Frame, so the list order can be read back.
     void Queue(uint16_t depth) {
@@ -120,4 +120,4 @@ TEST_F(DrawQueueTest, StackRequestWithoutPlayerIsASprite) {
 }
 
 }  // namespace
-}  // namespace zirk::test
+}  // namespace zirk::testing

@@ -8,12 +8,12 @@
 
 #include "render/playfield_view.h"
 #include "render/sprite.h"
-#include "render_fixture.h"
+#include "tests/support/render_fixture.h"
 
-namespace zirk::test {
+namespace zirk::testing {
 namespace {
 
-using EffectsTest = RenderFixture;
+using EffectsTest = RenderTest;
 
 int32_t Truncated(double unit) { return static_cast<int32_t>(std::trunc(65536.0 * unit)); }
 
@@ -256,4 +256,4 @@ TEST_F(EffectsTest, FireworkBurstsOnceAndTheWordStaysASecond) {
 }
 
 }  // namespace
-}  // namespace zirk::test
+}  // namespace zirk::testing

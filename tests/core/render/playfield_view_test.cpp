@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "render/sprite.h"
-#include "render_fixture.h"
+#include "tests/support/render_fixture.h"
 
-namespace zirk::test {
+namespace zirk::testing {
 namespace {
 
-class PlayfieldViewTest : public RenderFixture {
+class PlayfieldViewTest : public RenderTest {
 protected:
     PlayerState& player = Players[0];
     Playfield& field = Playfields[0];
@@ -221,4 +221,4 @@ TEST_F(PlayfieldViewTest, WallsAreNeverDrawn) {
 }
 
 }  // namespace
-}  // namespace zirk::test
+}  // namespace zirk::testing

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace zirk::test {
+namespace zirk::testing {
 namespace {
 
 std::u16string Row(const Sprite& sprite, int frame, int row) {
@@ -109,4 +109,4 @@ TEST(FireworkSprite, UsesOnlyTheEightSigns) {
 }
 
 }  // namespace
-}  // namespace zirk::test
+}  // namespace zirk::testing

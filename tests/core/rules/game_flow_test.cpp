@@ -1,9 +1,9 @@
 #include "rules/game_flow.h"
 
 #include "render/sprite.h"
-#include "rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
-namespace zirk {
+namespace zirk::testing {
 namespace {
 
 struct IntroFrame {
@@ -145,4 +145,4 @@ TEST_F(RulesTest, FinishCheckCompletesAMasterGameAt999) {
 }
 
 }  // namespace
-}  // namespace zirk
+}  // namespace zirk::testing

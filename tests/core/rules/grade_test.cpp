@@ -1,9 +1,9 @@
 #include "rules/grade.h"
 
 #include "rules/scoring.h"
-#include "rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
-namespace zirk {
+namespace zirk::testing {
 namespace {
 
 struct AwardCase {
@@ -152,4 +152,4 @@ TEST_F(RulesTest, GradeNeverFallsAndStandsStillAfterGameOver) {
 }
 
 }  // namespace
-}  // namespace zirk
+}  // namespace zirk::testing

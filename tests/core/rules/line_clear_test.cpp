@@ -1,8 +1,8 @@
 #include "rules/line_clear.h"
 
-#include "rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
-namespace zirk {
+namespace zirk::testing {
 namespace {
 
 // Runs LineClear to its end, at most `limit` frames.
@@ -199,4 +199,4 @@ TEST_F(RulesTest, FourRowsFromLevel996FinishTheGame) {
 }
 
 }  // namespace
-}  // namespace zirk
+}  // namespace zirk::testing

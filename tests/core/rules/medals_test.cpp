@@ -1,8 +1,8 @@
 #include "rules/medals.h"
 
-#include "rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
-namespace zirk {
+namespace zirk::testing {
 namespace {
 
 constexpr GameClock ClockOf(uint8_t minutes, uint8_t seconds, uint8_t frames) {
@@ -205,4 +205,4 @@ TEST_F(RulesTest, RotateMedalPastTheLastSectionJudgesNothing) {
 }
 
 }  // namespace
-}  // namespace zirk
+}  // namespace zirk::testing

@@ -1,8 +1,8 @@
 #include "rules/scoring.h"
 
-#include "rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
-namespace zirk {
+namespace zirk::testing {
 namespace {
 
 struct ScoreCase {
@@ -113,4 +113,4 @@ TEST_F(RulesTest, AdvanceLevelDoesNothingAfterGameOver) {
 }
 
 }  // namespace
-}  // namespace zirk
+}  // namespace zirk::testing

@@ -1,10 +1,16 @@
-#include "tests/support/core_fixture.h"
+#include "tests/support/state_fixture.h"
 #include "state/delays.h"
 
 namespace zirk::testing {
 namespace {
 
-using DelaysTest = CoreTest;
+class DelaysTest : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        StartPlayerZero();
+    }
+};
 
 struct DelayCase {
     uint16_t level;
@@ -32,7 +38,7 @@ TEST_F(DelaysTest, DelaysByLevel) {
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.lateGame ? " late" : ""));
         auto fresh = [&] {
-            P() = InitPlayer(0, ModeFlags::PlayerZero, StateFlags::Playing);
+            StartPlayerZero();
             P().Level = c.level;
             if (c.lateGame) P().ModeFlags |= ModeFlags::LateGame;
         };

@@ -1,9 +1,9 @@
-#include "tests/support/core_fixture.h"
+#include "tests/support/state_fixture.h"
 
 namespace zirk::testing {
 namespace {
 
-using InputStateTest = CoreTest;
+using InputStateTest = StateTest;
 
 TEST_F(InputStateTest, PressedOnlyOnTheFirstFrameHeldEveryFrame) {
     Keys(KeyBits::Left);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/running.h"
 
@@ -26,6 +27,33 @@ TEST(HeadlessHostTest, SamplesTheScriptFrameByFrameThenNoKeys) {
     }
     host.Close();
     Running = 0;
+}
+
+TEST(HeadlessHostTest, FrameHookRunsOncePerFrameAfterTheScriptAndMayReplaceTheKeys) {
+    HeadlessHost host(0, {{0x10, false, 2}, {0x20, true, 1}});
+    host.Open();
+    struct Seen {
+        uint32_t frame;
+        uint8_t keys;
+    };
+    std::vector<Seen> seen;
+    auto hook = [&](HeadlessHost& h, uint32_t frame) {
+        seen.push_back({frame, h.Keys[0]});
+        if (frame == 2) h.Keys[0] = 0x04;
+    };
+    host.SetFrameHook(hook);
+    const uint8_t played[] = {0x10, 0x04, 0x20, 0x00};
+    for (size_t i = 0; i < sizeof played; ++i) {
+        host.SampleKeys();
+        EXPECT_EQ(host.Keys[0], played[i]) << "frame " << i + 1;
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(seen[i].frame, i + 1);
+    EXPECT_EQ(seen[1].keys, 0x10);  // the script's, before the hook replaced them
+    EXPECT_EQ(seen[2].keys, 0x20);
+    EXPECT_EQ(host.FramesSampled(), 4u);
+    EXPECT_EQ(Running, 0);  // the script's Escape stands
+    host.Close();
 }
 
 TEST(HeadlessHostTest, KeepsTheGridAndTheReportAndClosesOnce) {

@@ -1,4 +1,4 @@
-#include "tests/soak/autoplayer.h"
+#include "tests/support/autoplayer.h"
 
 #include "state/input_state.h"
 #include "state/player_state.h"
@@ -6,7 +6,7 @@
 #include "state/playfield.h"
 #include "pieces/shapes.h"
 
-namespace zirk::soak {
+namespace zirk::testing {
 
 namespace {
 
@@ -232,4 +232,4 @@ uint8_t Autoplayer::NextKeys(const PlayerState& player) {
     return keys;
 }
 
-}  // namespace zirk::soak
+}  // namespace zirk::testing

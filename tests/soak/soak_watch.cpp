@@ -1,6 +1,4 @@
-#include "tests/soak/soak_host.h"
-
-#include <utility>
+#include "tests/soak/soak_watch.h"
 
 #include "state/player_state.h"
 #include "host/running.h"
@@ -12,11 +10,10 @@ namespace {
 constexpr uint32_t CompletedFramesWatched = 600;
 }  // namespace
 
-SoakHost::SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
-                   Autoplayer* player, StartPoint start)
-    : inner_(tickSeed, std::move(script)), checker_(checker), player_(player), start_(start) {}
+SoakWatch::SoakWatch(InvariantChecker& checker, testing::Autoplayer* player, StartPoint start)
+    : checker_(checker), player_(player), start_(start) {}
 
-void SoakHost::TakeUpAtStartPoint() {
+void SoakWatch::TakeUpAtStartPoint() {
     constexpr uint16_t RotateSectionEnds[] = {300, 700};
     PlayerState& player = Players[0];
     player.Level = start_.Level;
@@ -27,7 +24,7 @@ void SoakHost::TakeUpAtStartPoint() {
     player.Grading.SectionStart = start_.Clock;
 }
 
-void SoakHost::CheckFrame() {
+void SoakWatch::CheckFrame() {
     if (!healthy_) return;
     if (!checker_.Check()) {
         healthy_ = false;
@@ -37,7 +34,7 @@ void SoakHost::CheckFrame() {
     }
 }
 
-void SoakHost::SampleKeys() {
+void SoakWatch::operator()(HeadlessHost& host, uint32_t) {
     // Frame 1 follows start-up only; from frame 2 on a whole frame has run before.
     if (framesSampled_ > 0) CheckFrame();
     ++framesSampled_;
@@ -46,14 +43,12 @@ void SoakHost::SampleKeys() {
         TakeUpAtStartPoint();
         startTaken_ = true;
     }
-    inner_.SampleKeys();
-    Keys[0] = player_ != nullptr ? player_->NextKeys(Players[0]) : inner_.Keys[0];
-    Keys[1] = inner_.Keys[1];
-    keysPlayed_.push_back(Keys[0]);
+    if (player_ != nullptr) host.Keys[0] = player_->NextKeys(Players[0]);
+    keysPlayed_.push_back(host.Keys[0]);
     if (Players[0].Phase == GamePhase::Completed && ++framesCompleted_ >= CompletedFramesWatched) Running = 0;
     if (!healthy_) Running = 0;
 }
 
-void SoakHost::CheckFinalState() { CheckFrame(); }
+void SoakWatch::CheckFinalState() { CheckFrame(); }
 
 }  // namespace zirk::soak

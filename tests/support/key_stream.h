@@ -4,7 +4,7 @@
 
 #include "platform/headless/key_script.h"
 
-namespace zirk::soak {
+namespace zirk::testing {
 
 // A small, fully specified generator, so a seed means the same keys on every compiler.
 class SplitMix64 {
@@ -22,4 +22,4 @@ private:
 // eight frames, with single-frame taps of one key on top. Never an Escape.
 std::vector<ScriptRun> RandomKeyScript(uint64_t seed, uint32_t frames);
 
-}  // namespace zirk::soak
+}  // namespace zirk::testing

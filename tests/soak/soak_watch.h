@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "state/clock.h"
-#include "host/console_host.h"
 #include "platform/headless/headless_host.h"
-#include "tests/soak/autoplayer.h"
+#include "tests/support/autoplayer.h"
 #include "tests/soak/invariants.h"
 
 namespace zirk::soak {
@@ -17,22 +16,15 @@ struct StartPoint {
     GameClock Clock{};
 };
 
-// The headless console with a check of the game's invariants once per frame. SampleKeys
-// comes once per frame, after the previous frame's updates, drawing and actors: the state
-// it sees is that of a finished frame.
-class SoakHost final : public ConsoleHost {
+// One soak game, watched through the headless host's frame hook: the game's invariants
+// checked once per frame, the autoplayer's keys in place of the script's. The hook comes
+// after the previous frame's updates, drawing and actors: the state it sees is that of a
+// finished frame.
+class SoakWatch {
 public:
-    // With a player, its keys replace the script's.
-    SoakHost(uint32_t tickSeed, std::vector<ScriptRun> script, InvariantChecker& checker,
-             Autoplayer* player = nullptr, StartPoint start = {});
+    explicit SoakWatch(InvariantChecker& checker, testing::Autoplayer* player = nullptr, StartPoint start = {});
 
-    void Open() override { inner_.Open(); }
-    void Close() override { inner_.Close(); }
-    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-    void WaitForFrame() override { inner_.WaitForFrame(); }
-    void SampleKeys() override;
-    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
-    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+    void operator()(HeadlessHost& host, uint32_t frame);
 
     // False once a check failed; the frame is the one whose end state broke the rule.
     bool Healthy() const { return healthy_; }
@@ -47,9 +39,8 @@ private:
     void CheckFrame();
     void TakeUpAtStartPoint();
 
-    HeadlessHost inner_;
     InvariantChecker& checker_;
-    Autoplayer* player_;
+    testing::Autoplayer* player_;
     StartPoint start_;
     bool startTaken_ = false;
     std::vector<uint8_t> keysPlayed_;

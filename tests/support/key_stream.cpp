@@ -1,8 +1,8 @@
-#include "tests/soak/key_stream.h"
+#include "tests/support/key_stream.h"
 
 #include "state/input_state.h"
 
-namespace zirk::soak {
+namespace zirk::testing {
 
 uint64_t SplitMix64::Next() {
     state_ += 0x9E3779B97F4A7C15ull;
@@ -53,4 +53,4 @@ std::vector<ScriptRun> RandomKeyScript(uint64_t seed, uint32_t frames) {
     return runs;
 }
 
-}  // namespace zirk::soak
+}  // namespace zirk::testing

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "tests/soak/key_stream.h"
+#include "tests/support/key_stream.h"
 
 namespace zirk {
 struct PlayerState;
 }
 
-namespace zirk::soak {
+namespace zirk::testing {
 
 // A simple player that looks at the well and the piece each frame and answers with keys:
 // it picks the place where the piece leaves the flattest, fullest stack, turns and shifts
@@ -39,4 +39,4 @@ private:
     uint16_t framesStuck_ = 0;
 };
 
-}  // namespace zirk::soak
+}  // namespace zirk::testing

@@ -1,0 +1,7 @@
+#include "state/player_state.h"
+
+namespace zirk {
+
+PlayerState Players[2];
+
+}  // namespace zirk
