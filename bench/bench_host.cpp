@@ -25,6 +25,7 @@ void BenchHost::SampleKeys() {
     inner_.SampleKeys();
     Keys[0] = inner_.Keys[0];
     Keys[1] = inner_.Keys[1];
+    Controls = inner_.Controls;
 }
 
 }  // namespace zirk::bench

@@ -23,6 +23,7 @@ public:
         inner_.SampleKeys();
         Keys[0] = player_.NextKeys(Players[0]);
         Keys[1] = 0;
+        Controls = inner_.Controls;
     }
     void Present(const ScreenBuffer& screen) override { frames_.push_back(screen); }
     void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }

@@ -35,7 +35,8 @@ public:
         ++samples;
         Keys[0] = keys ? keys(samples) : 0;
         Keys[1] = 0;
-        if (escapeAt == samples) Running = 0;
+        Controls.Clear();
+        if (escapeAt == samples) Controls.Add(ControlEvent::Escape);
     }
     void Present(const ScreenBuffer& screen) override {
         if (throwAtPresent == presented.size() + 1) throw std::runtime_error("console lost");

@@ -49,6 +49,7 @@ void SoakHost::SampleKeys() {
     inner_.SampleKeys();
     Keys[0] = player_ != nullptr ? player_->NextKeys(Players[0]) : inner_.Keys[0];
     Keys[1] = inner_.Keys[1];
+    Controls = inner_.Controls;
     keysPlayed_.push_back(Keys[0]);
     if (Players[0].Phase == GamePhase::Completed && ++framesCompleted_ >= CompletedFramesWatched) Running = 0;
     if (!healthy_) Running = 0;

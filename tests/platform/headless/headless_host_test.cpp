@@ -16,13 +16,14 @@ TEST(HeadlessHostTest, SamplesTheScriptFrameByFrameThenNoKeys) {
 
     const struct {
         uint8_t keys;
-        uint8_t running;
-    } frames[] = {{0x10, 1}, {0x10, 1}, {0x00, 0}, {0x48, 0}, {0x00, 0}, {0x00, 0}};
+        bool escape;
+    } frames[] = {{0x10, false}, {0x10, false}, {0x00, true}, {0x48, false}, {0x00, false}, {0x00, false}};
     for (size_t i = 0; i < sizeof frames / sizeof frames[0]; ++i) {
         host.SampleKeys();
         EXPECT_EQ(host.Keys[0], frames[i].keys) << "frame " << i + 1;
         EXPECT_EQ(host.Keys[1], 0) << "frame " << i + 1;
-        EXPECT_EQ(Running, frames[i].running) << "frame " << i + 1;
+        EXPECT_EQ(host.Controls.Has(ControlEvent::Escape), frames[i].escape) << "frame " << i + 1;
+        EXPECT_EQ(host.Controls.Count, frames[i].escape ? 1 : 0) << "frame " << i + 1;
     }
     host.Close();
     Running = 0;
