@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <termios.h>
 
@@ -9,7 +10,9 @@
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_buffer.h"
+#include "platform/headless/script_playback.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/terminal_options.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -20,6 +23,7 @@ namespace zirk {
 class TerminalHost final : public ConsoleHost, private KeyEventSink {
 public:
     TerminalHost();
+    explicit TerminalHost(TerminalOptions options);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -33,11 +37,13 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    void KeepReport(const char16_t* text) override;
+    bool PlayAgain() override;
 
 private:
     static constexpr int FrameRecordLimit = 8;  // events looked at per frame; the rest are dropped
     static constexpr size_t ReadChunk = 4096;
-    static constexpr size_t ReportUtf8Capacity = 3 * 256 + 2;
+    static constexpr size_t ReportsReserved = 4096;  // a few games' reports before any allocation
 
     void OnKeyEvent(const KeyEvent& event) override;
 
@@ -60,6 +66,8 @@ private:
     void RepaintNow();
     void WriteAll(const char* bytes, size_t count);
     void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
+    void ShowTitleIfChanged();
+    void AddReport(const char16_t* text);
 
     // Performance-counter state, as the console keeps it.
     bool HasPerformanceCounter = false;
@@ -85,9 +93,15 @@ private:
     ScreenOrigin origin_ = {0, 0};
     termios rawTermios_ = {};
 
+    TerminalOptions options_;
+    ScriptPlayback replay_;
+    bool titleStepping_ = false;  // the title shows step mode
+
     // Set by the key events of the current wait.
     bool escapeSeen_ = false;
+    bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
     bool dismissSeen_ = false;
+    bool playAgainChosen_ = false;
     bool suspendSeen_ = false;
     KeyEvent records_[FrameRecordLimit] = {};
     int recordCount_ = 0;
@@ -98,8 +112,7 @@ private:
     std::unique_ptr<ScreenBuffer> reportScreen_;
     OutputBuffer out_;
     uint8_t readBuffer_[ReadChunk] = {};
-    char reportUtf8_[ReportUtf8Capacity] = {};
-    size_t reportLength_ = 0;
+    std::string reports_;  // every game's report as UTF-8, in order, printed at Close
 };
 
 }  // namespace zirk
