@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "host/control_events.h"
+
 namespace zirk {
 
 struct ScreenBuffer;
@@ -20,17 +22,25 @@ public:
     virtual uint32_t GetTickCount() = 0;
     // Returns when the next 60 Hz frame may start.
     virtual void WaitForFrame() = 0;
-    // Fills Keys with this frame's key bits and handles Escape (Running = 0), F3 and F4
-    // (BlockingInput) from the console's events.
+    // Fills Keys with this frame's key bits and Controls with the Escape, F3 and F4 events
+    // that came, in order; the main loop applies them (ApplyControlEvents). While
+    // BlockingInput is set, waits for the next console input event first.
     virtual void SampleKeys() = 0;
     // Writes all 4000 cells to the console in one go.
     virtual void Present(const ScreenBuffer& screen) = 0;
     // Shows the end-of-game report and returns once the player has dismissed it.
     virtual void ShowReport(const char16_t* text) = 0;
+    // A game ended without the box (Escape, a signal, the finished state): its report, to be
+    // printed once the console is given back. Called once per such game, after its last frame.
+    virtual void KeepReport(const char16_t* text) { (void)text; }
+    // Asked after the report box: true when the player chose another game in this console.
+    virtual bool PlayAgain() { return false; }
 
     // Key bits sampled this frame, one byte per player index (index 1 is always 0).
     // Written by SampleKeys; RunFrame hands them to UpdateHeldAndPressed.
     uint8_t Keys[2] = {0, 0};
+    // Control events of this frame, in order (SampleKeys fills them).
+    ControlEvents Controls;
 };
 
 }  // namespace zirk

@@ -7,6 +7,8 @@
 #include "state/player_state.h"
 #include "state/run_counters.h"
 #include "host/console_host.h"
+#include "host/control_events.h"
+#include "host/key_record.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "state/playfield.h"
@@ -44,19 +46,35 @@ void ResetGameGlobals() {
     Running = 0;
 }
 
-bool StartGame(ConsoleHost& host) {
-    host.Open();
+namespace {
+
+void MakePlayers(ConsoleHost& host) {
     TickSeed = host.GetTickCount();
     Players[0] = InitPlayer(0, ModeFlags::PlayerZero, 0);
     Players[1] = InitPlayer(1, ModeFlags::PlayerOne, 0);
     Players[0].StateFlags |= StateFlags::Playing | StateFlags::StartRequest;
+}
+
+}  // namespace
+
+bool StartGame(ConsoleHost& host) {
+    host.Open();
+    MakePlayers(host);
     return Running == 1;
 }
 
-FrameOutcome RunFrame(ConsoleHost& host) {
+void StartNextGame(ConsoleHost& host) {
+    ResetGameGlobals();
+    Running.store(1);
+    MakePlayers(host);
+}
+
+FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record) {
     host.WaitForFrame();
     FrameCounter += 1;
     host.SampleKeys();
+    ApplyControlEvents(host.Controls);
+    if (record != nullptr) record->AddFrame(host.Keys[0], host.Controls.Has(ControlEvent::Escape));
     // The grid drawn last frame; all zero on the first.
     host.Present(GameScreen);
     UpdateHeldAndPressed(host.Keys);

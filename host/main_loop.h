@@ -4,6 +4,7 @@
 namespace zirk {
 
 class ConsoleHost;
+class KeyRecord;
 
 enum class GameEnd : uint8_t {
     GameOver,    // player 0 topped out; the report was shown
@@ -27,8 +28,13 @@ void ResetGameGlobals();
 // is not 1 afterwards; no frame may run then.
 bool StartGame(ConsoleHost& host);
 
-// One whole frame, from the frame wait to the end-of-game test, the report included.
-FrameOutcome RunFrame(ConsoleHost& host);
+// Another game in the console that is already open, as if the program had just started:
+// every game global reset (ResetGameGlobals), Running 1, a new TickSeed, both players made.
+void StartNextGame(ConsoleHost& host);
+
+// One whole frame, from the frame wait to the end-of-game test, the report included. The
+// frame's keys and Escape go to record, when given, before the report is shown.
+FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record = nullptr);
 
 // The end: gives the console back.
 void EndGame(ConsoleHost& host);

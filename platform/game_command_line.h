@@ -1,6 +1,7 @@
 #pragma once
-// The game's command line, shared by its executables: the game takes no arguments but
-// --version and --help, which answer without a console and end the program.
+// The game's command line, shared by its executables: [--record FILE | --replay FILE],
+// --no-panel where the game has a panel, and --version and --help, which answer without a
+// console and end the program.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -12,32 +13,98 @@
 
 namespace zirk {
 
-// Called by main before the console is touched. Returns -1 to start the game, else the
-// exit status: 0 after --version or --help, 2 for any other argument.
 template <typename Char>
-int HandleGameCommandLine(int argc, const Char* const* argv) {
-    if (argc < 2) return -1;
-    const std::basic_string_view<Char> argument = argv[1];
-    const auto is = [&](std::string_view word) {
-        return argument.size() == word.size() && std::equal(word.begin(), word.end(), argument.begin());
-    };
-    if (argc == 2 && is("--version")) {
-        std::fputs("zirk " ZIRK_VERSION "\n", stdout);
-        return 0;
-    }
-    if (argc == 2 && is("--help")) {
-        std::fputs("Usage: zirk [--version | --help]\n"
-                   "A falling-block puzzle game for text consoles of 80 by 50 cells or more.\n"
-                   "Keys: Left, Right shift; Down soft drop; Up hard drop; A, D turn counter-clockwise;\n"
-                   "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n",
-                   stdout);
-        return 0;
-    }
-    // Printable ASCII as it is, anything else as '?': one line whatever the argument.
+struct GameCommandLine {
+    int ExitStatus = -1;  // -1: start the game; else the program's exit status
+    const Char* RecordPath = nullptr;  // --record FILE
+    const Char* ReplayPath = nullptr;  // --replay FILE
+    bool ShowPanel = true;             // cleared by --no-panel
+};
+
+namespace command_line {
+
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n"
+                                      "       zirk --help | --version\n";
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE]\n"
+                                     "       zirk --help | --version\n";
+
+constexpr const char* HelpOptions =
+    "A falling-block puzzle game for text consoles of 80 by 50 cells or more.\n"
+    "\n"
+    "Options:\n"
+    "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
+    "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
+    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n";
+constexpr const char* HelpRest =
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "Keys: Left, Right shift; Down soft drop; Up hard drop; A, D turn counter-clockwise;\n"
+    "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n"
+    "After the report: Enter or Space plays again, Escape quits.\n"
+    "\n"
+    "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
+    "More in zirk(6) and the README.\n";
+constexpr const char* PanelHelp = "  --no-panel     no side panel beside the grid\n";
+
+// Printable ASCII as it is, anything else as '?': one line whatever the argument.
+template <typename Char>
+std::string Shown(std::basic_string_view<Char> argument) {
     std::string shown;
     for (const Char c : argument.substr(0, 40)) shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    std::fprintf(stderr, "zirk: unknown argument \"%s\" (zirk takes only --version or --help)\n", shown.c_str());
-    return 2;
+    return shown;
+}
+
+}  // namespace command_line
+
+// Called by main before the console is touched. hasPanel: the game draws a side panel, so
+// --no-panel is an option. A bad command line gets one line on standard error and status 2.
+template <typename Char>
+GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bool hasPanel) {
+    GameCommandLine<Char> result;
+    const auto fail = [&](const std::string& problem) {
+        std::fprintf(stderr, "zirk: %s (see zirk --help)\n", problem.c_str());
+        result.ExitStatus = 2;
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::basic_string_view<Char> argument = argv[i];
+        const auto is = [&](std::string_view word) {
+            return argument.size() == word.size() && std::equal(word.begin(), word.end(), argument.begin());
+        };
+        if (is("--version") || is("--help")) {
+            if (argc != 2) return fail(command_line::Shown(argument) + " takes no other argument");
+            if (is("--version")) {
+                std::fputs("zirk " ZIRK_VERSION "\n", stdout);
+            } else {
+                std::fputs(hasPanel ? command_line::TerminalUsage : command_line::ConsoleUsage, stdout);
+                std::fputs(command_line::HelpOptions, stdout);
+                if (hasPanel) std::fputs(command_line::PanelHelp, stdout);
+                std::fputs(command_line::HelpRest, stdout);
+            }
+            result.ExitStatus = 0;
+            return result;
+        }
+        if (is("--record") || is("--replay")) {
+            const bool record = is("--record");
+            const char* name = record ? "--record" : "--replay";
+            if (i + 1 >= argc) return fail(std::string(name) + " needs a file");
+            if ((record ? result.RecordPath : result.ReplayPath) != nullptr) {
+                return fail(std::string(name) + " given twice");
+            }
+            (record ? result.RecordPath : result.ReplayPath) = argv[++i];
+            if (result.RecordPath != nullptr && result.ReplayPath != nullptr) {
+                return fail("--record and --replay cannot be used together");
+            }
+            continue;
+        }
+        if (hasPanel && is("--no-panel")) {
+            result.ShowPanel = false;
+            continue;
+        }
+        return fail("unknown argument \"" + command_line::Shown(argument) + "\"");
+    }
+    return result;
 }
 
 }  // namespace zirk

@@ -30,7 +30,8 @@ void HeadlessHost::SampleKeys() {
     const ScriptPlayback::Frame frame = script_.Next();
     Keys[0] = frame.Keys;
     Keys[1] = 0;
-    if (frame.Escape) Running = 0;
+    Controls.Clear();
+    if (frame.Escape) Controls.Add(ControlEvent::Escape);
     ++framesSampled_;
     if (hook_ != nullptr) hook_(hookContext_, *this, framesSampled_);
 }

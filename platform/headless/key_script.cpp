@@ -6,6 +6,8 @@ namespace {
 
 constexpr char EscapeToken[] = "esc";
 constexpr uint64_t EscapeTokenLength = 3;
+constexpr uint64_t EscapeWithKeysLength = 6;  // esc:HH
+constexpr std::string_view SeedLinePrefix = " seed ";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -17,6 +19,24 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+bool ParseWholeNumber(std::string_view text, uint32_t& number) {
+    uint32_t base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return false;
+    uint64_t value = 0;
+    for (const char c : text) {
+        const int digit = HexValue(c);
+        if (digit < 0 || (base == 10 && digit > 9)) return false;
+        value = value * base + static_cast<uint64_t>(digit);
+        if (value > 0xFFFFFFFFu) return false;
+    }
+    number = static_cast<uint32_t>(value);
+    return true;
+}
 
 std::string QuotedForMessage(std::string_view token) {
     constexpr size_t shownBytes = 32;
@@ -47,6 +67,7 @@ bool KeyScriptParser::Feed(std::string_view bytes) {
 
 KeyScriptParse KeyScriptParser::Finish() {
     if (!failed_ && tokenLength_ > 0) EndToken();
+    if (inSeedLine_) EndSeedLine();
     KeyScriptParse result;
     result.Ok = !failed_;
     if (failed_) {
@@ -63,8 +84,12 @@ void KeyScriptParser::Byte(char c) {
         return;
     }
     if (inComment_) {
-        if (c != '\n') return;
+        if (c != '\n') {
+            if (inSeedLine_) SeedLineByte(c);
+            return;
+        }
         inComment_ = false;
+        if (inSeedLine_) EndSeedLine();
     }
     if (!IsSpace(c) && c != '#') {
         TokenByte(c);
@@ -73,10 +98,32 @@ void KeyScriptParser::Byte(char c) {
     if (tokenLength_ > 0) EndToken();
     if (failed_) return;
     if (c == '\n') ++line_;
-    if (c == '#') inComment_ = true;
+    if (c == '#') {
+        inComment_ = true;
+        inSeedLine_ = line_ == 1 && !tokenOnFirstLine_;
+    }
+}
+
+void KeyScriptParser::SeedLineByte(char c) {
+    if (seedLineLength_ < SeedLineBytes) seedLine_[seedLineLength_++] = c;
+}
+
+void KeyScriptParser::EndSeedLine() {
+    inSeedLine_ = false;
+    std::string_view line(seedLine_, seedLineLength_);
+    if (!line.starts_with(SeedLinePrefix)) return;
+    line.remove_prefix(SeedLinePrefix.size());
+    const size_t end = line.find_first_of(", \t\r");
+    // A number cut short by the kept bytes could be read wrong: it must end in them.
+    if (end == std::string_view::npos && seedLineLength_ == SeedLineBytes) return;
+    uint32_t seed = 0;
+    if (!ParseWholeNumber(line.substr(0, end), seed)) return;
+    script_.HasSeed = true;
+    script_.Seed = seed;
 }
 
 void KeyScriptParser::TokenByte(char c) {
+    if (line_ == 1) tokenOnFirstLine_ = true;
     const uint64_t at = tokenLength_++;
     if (tokenKept_ < KeptTokenBytes) token_[tokenKept_++] = c;
     if (verdict_ == Verdict::Undecided) {
@@ -93,7 +140,14 @@ void KeyScriptParser::TokenByte(char c) {
             escPrefix_ = escPrefix_ && c == EscapeToken[2];
             hexForm_ = hexForm_ && c == '*';
         } else {
-            escPrefix_ = false;
+            if (at == 3) {
+                escPrefix_ = escPrefix_ && c == ':';
+            } else if (at == 4 || at == 5) {
+                escPrefix_ = escPrefix_ && hex >= 0;
+                escKeys_ = static_cast<uint8_t>(at == 4 ? hex << 4 : escKeys_ | hex);
+            } else {
+                escPrefix_ = false;
+            }
             if (hexForm_) {
                 if (c < '0' || c > '9') {
                     verdict_ = Verdict::BadRepeat;
@@ -113,18 +167,18 @@ void KeyScriptParser::EndToken() {
     const uint64_t length = tokenLength_;
     const bool repeated = hexForm_ && length > 2;
     if (verdict_ == Verdict::Undecided) {
-        const bool escape = escPrefix_ && length == EscapeTokenLength;
+        const bool escape = escPrefix_ && (length == EscapeTokenLength || length == EscapeWithKeysLength);
         if (!escape && !(hexForm_ && length >= 2)) verdict_ = Verdict::BadToken;
         else if (repeated && repeat_ == 0) verdict_ = Verdict::BadRepeat;
     }
     if (verdict_ == Verdict::BadToken) {
-        Fail("bad token " + QuotedForMessage(KeptToken()) + ": expected HH, HH*N or esc");
+        Fail("bad token " + QuotedForMessage(KeptToken()) + ": expected HH, HH*N, esc or esc:HH");
     } else if (verdict_ == Verdict::BadRepeat) {
         Fail("bad repeat count in " + QuotedForMessage(KeptToken()) +
              ": N must be a decimal number from 1 to 4294967295");
     } else {
         const ScriptRun run = hexForm_ ? ScriptRun{keys_, false, repeated ? static_cast<uint32_t>(repeat_) : 1u}
-                                       : ScriptRun{0, true, 1};
+                                       : ScriptRun{escKeys_, true, 1};
         if (script_.FrameCount + run.Frames > MaxScriptFrames) {
             Fail("token " + QuotedForMessage(KeptToken()) + " takes the script past 4294967295 frames");
         } else {
@@ -142,6 +196,7 @@ void KeyScriptParser::EndToken() {
     tokenKept_ = 0;
     tokenLength_ = 0;
     escPrefix_ = false;
+    escKeys_ = 0;
     hexForm_ = false;
     keys_ = 0;
     repeat_ = 0;

@@ -23,7 +23,15 @@ constexpr uint64_t MaxScriptBytes = 8u << 20;
 struct KeyScript {
     std::vector<ScriptRun> Runs;
     uint64_t FrameCount = 0;  // frames of all runs together
+    // From a first line that is a comment starting "# seed N" (N then the line's end, a
+    // comma or a space): the tick seed the script was recorded with.
+    bool HasSeed = false;
+    uint32_t Seed = 0;
 };
+
+// A number as the command lines and the seed line write it: decimal, or hexadecimal
+// after 0x; no sign, no spaces, at most 4294967295.
+bool ParseWholeNumber(std::string_view text, uint32_t& number);
 
 struct KeyScriptParse {
     bool Ok = false;
@@ -40,8 +48,8 @@ std::string QuotedForMessage(std::string_view text);
 // input ends at its first bad token or at MaxScriptBytes.
 //
 // Whitespace-separated tokens: HH (two hex digits, one frame), HH*N (N frames, N >= 1
-// decimal), esc (one frame of no keys with an Escape event); '#' starts a comment that
-// runs to the end of the line. Any bytes are accepted as input.
+// decimal), esc (one frame of no keys with an Escape event), esc:HH (the same with the key
+// bits HH); '#' starts a comment that runs to the end of the line. Any bytes are accepted.
 class KeyScriptParser {
 public:
     // False once the script is refused; the rest of the input then need not be read.
@@ -58,6 +66,8 @@ private:
     void TokenByte(char c);
     void EndToken();
     void Fail(const std::string& problem);
+    void SeedLineByte(char c);
+    void EndSeedLine();
     std::string_view KeptToken() const { return {token_, tokenKept_}; }
 
     KeyScript script_;
@@ -66,12 +76,19 @@ private:
     uint64_t bytesSeen_ = 0;
     uint64_t line_ = 1;
     bool inComment_ = false;
+    // The comment that opens line 1, kept as far as a seed line can reach.
+    static constexpr size_t SeedLineBytes = 40;
+    bool inSeedLine_ = false;
+    bool tokenOnFirstLine_ = false;
+    char seedLine_[SeedLineBytes] = {};
+    size_t seedLineLength_ = 0;
 
     // The token being read: its first bytes for the message, and what is known of it.
     char token_[KeptTokenBytes] = {};
     size_t tokenKept_ = 0;
     uint64_t tokenLength_ = 0;
-    bool escPrefix_ = false;  // the bytes so far begin "esc"
+    bool escPrefix_ = false;  // the bytes so far can begin esc or esc:HH
+    uint8_t escKeys_ = 0;
     bool hexForm_ = false;    // the bytes so far can begin HH or HH*N
     uint8_t keys_ = 0;
     uint64_t repeat_ = 0;

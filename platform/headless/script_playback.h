@@ -20,6 +20,8 @@ public:
 
     // The next frame's keys and Escape.
     Frame Next();
+    // Every frame of the script has been played.
+    bool Finished() const { return run_ >= script_.size(); }
 
 private:
     std::vector<ScriptRun> script_;

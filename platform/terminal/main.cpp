@@ -1,19 +1,68 @@
 // The game in a POSIX terminal.
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
+#include "platform/headless/script_file.h"
+#include "platform/terminal/record_file.h"
 #include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 
+namespace {
+
+constexpr int BadInput = 2;
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "zirk: %s\n", problem.c_str());
+    return BadInput;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (const int status = zirk::HandleGameCommandLine(argc, argv); status >= 0) return status;
-    if (!zirk::TerminalHost::StandardStreamsAreTerminals()) {
+    using namespace zirk;
+    const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true);
+    if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
+
+    TerminalOptions options;
+    options.ShowPanel = commandLine.ShowPanel;
+    std::string error;
+    if (commandLine.ReplayPath != nullptr) {
+        KeyScript script;
+        if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return Fail(error);
+        options.Replay = true;
+        options.ReplaySeed = script.HasSeed ? script.Seed : 0;
+        options.ReplayScript = std::move(script.Runs);
+        options.PlayAgain = false;
+    }
+    if (!TerminalHost::StandardStreamsAreTerminals()) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    zirk::TerminalHost host;
-    const int status = zirk::RunGameAsProgram(host);
-    zirk::DieOfStopSignal();
+    RecordFile recordFile;
+    KeyRecord record(&RecordFile::Write, &recordFile);
+    KeyRecord* recording = nullptr;
+    if (commandLine.RecordPath != nullptr) {
+        if (!recordFile.Open(commandLine.RecordPath, error)) return Fail(error);
+        recording = &record;
+        options.PlayAgain = false;
+        TerminalRecord.Record = &record;
+        TerminalRecord.RecordFile = recordFile.Descriptor();
+    }
+
+    TerminalHost host(std::move(options));
+    int status = RunGameAsProgram(host, recording);
+    TerminalRecord.Record = nullptr;
+    TerminalRecord.RecordFile = -1;
+    if (recording != nullptr && !record.Finish()) {
+        std::fprintf(stderr, "zirk: the record %s could not be written whole\n",
+                     QuotedForMessage(commandLine.RecordPath).c_str());
+        status = 1;
+    }
+    DieOfStopSignal();
     return status;
 }

@@ -3,6 +3,10 @@
 #include <cstdint>
 
 namespace zirk {
+
+const char16_t PlayAgainKeys[] = u"Enter or Space: play again   Escape: quit";
+const char16_t CloseKeys[] = u"Enter, Space or Escape: close";
+
 namespace {
 
 constexpr int TabWidth = 8;
@@ -11,8 +15,7 @@ constexpr int MaxTextWidth = ScreenColumns - 6;      // frame and two spaces eac
 constexpr int TextMargin = 2;
 constexpr uint16_t BoxAttributes = 0x1F;     // white on blue
 constexpr uint16_t CaptionAttributes = 0x1E; // yellow on blue
-constexpr uint16_t ButtonAttributes = 0x70;  // black on grey
-constexpr char16_t ButtonText[] = u"[  OK  ]";
+constexpr uint16_t KeysAttributes = 0x70;  // black on grey
 
 constexpr char16_t TopLeft = 0x250C, TopRight = 0x2510, BottomLeft = 0x2514, BottomRight = 0x2518;
 constexpr char16_t Horizontal = 0x2500, Vertical = 0x2502;
@@ -59,15 +62,15 @@ void Put(ScreenBuffer& screen, int column, int row, char16_t c, uint16_t attribu
 
 }  // namespace
 
-void DrawReportBox(ScreenBuffer& screen, const char16_t* caption, const char16_t* text) {
+void DrawReportBox(ScreenBuffer& screen, const char16_t* caption, const char16_t* text, const char16_t* keys) {
     ReportLines lines;
     LayOut(text, lines);
 
     const int captionLength = Length(caption);
-    const int buttonLength = Length(ButtonText);
+    const int keysLength = Length(keys);
     int inner = lines.Widest + 2 * TextMargin;
     if (inner < captionLength + 4) inner = captionLength + 4;
-    if (inner < buttonLength + 2) inner = buttonLength + 2;
+    if (inner < keysLength + 2) inner = keysLength + 2;
     if (inner > ScreenColumns - 2) inner = ScreenColumns - 2;
     const int width = inner + 2;
     const int height = lines.Count + 6;
@@ -105,9 +108,9 @@ void DrawReportBox(ScreenBuffer& screen, const char16_t* caption, const char16_t
         }
     }
 
-    const int buttonLeft = left + (width - buttonLength) / 2;
-    for (int i = 0; i < buttonLength; ++i) {
-        Put(screen, buttonLeft + i, bottom - 2, ButtonText[i], ButtonAttributes);
+    const int keysLeft = left + (width - keysLength) / 2;
+    for (int i = 0; i < keysLength; ++i) {
+        Put(screen, keysLeft + i, bottom - 2, keys[i], KeysAttributes);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include <poll.h>
 #include <signal.h>
@@ -74,11 +75,16 @@ void AppendTo(char* buffer, size_t capacity, size_t& length, std::string_view by
 
 }  // namespace
 
+TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
+
 TerminalHost::TerminalHost(TerminalOptions options)
-    : previous_(std::make_unique<ScreenBuffer>()),
+    : options_(std::move(options)),
+      replay_(std::move(options_.ReplayScript)),
+      previous_(std::make_unique<ScreenBuffer>()),
       reportScreen_(std::make_unique<ScreenBuffer>()),
-      options_(options),
-      out_(OutputCapacity) {}
+      out_(OutputCapacity) {
+    reports_.reserve(ReportsReserved);
+}
 
 TerminalHost::~TerminalHost() { Close(); }
 
@@ -184,6 +190,14 @@ void TerminalHost::AppendTitle() {
     // The grid must stay as the game draws it, so step mode shows itself in the title.
     if (BlockingInput) out_.Append(StepModeTitle);
     out_.AppendByte('\a');
+    titleStepping_ = BlockingInput;
+}
+
+void TerminalHost::ShowTitleIfChanged() {
+    if (!taken_ || BlockingInput == titleStepping_) return;
+    out_.Clear();
+    AppendTitle();
+    WriteBuffer();
 }
 
 void TerminalHost::GiveTerminalBack() {
@@ -209,7 +223,7 @@ void TerminalHost::Close() {
         GiveTerminalBack();
         TerminalRecord.RestoreLength = 0;
     }
-    if (reportLength_ > 0) WriteAll(reportUtf8_, reportLength_);
+    if (!reports_.empty()) WriteAll(reports_.data(), reports_.size());
     if (tookOver_ && !kitty_ && !inputClosed_) {
         const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
         [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
@@ -237,7 +251,9 @@ void TerminalHost::Suspend() {
     RepaintNow();
 }
 
-uint32_t TerminalHost::GetTickCount() { return static_cast<uint32_t>(MonotonicMs()); }
+uint32_t TerminalHost::GetTickCount() {
+    return options_.Replay ? options_.ReplaySeed : static_cast<uint32_t>(MonotonicMs());
+}
 
 void TerminalHost::WaitForFrame() {
     ServiceSignals();
@@ -263,32 +279,38 @@ void TerminalHost::WaitForFrame() {
 void TerminalHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
+    Controls.Clear();
     if (!taken_) return;
+    ShowTitleIfChanged();
     PumpAvailableInput();
-    while (BlockingInput && recordCount_ == 0 && Running.load() == 1 && !inputClosed_) {
+    while (BlockingInput && recordCount_ == 0 && !escapePending_ && Running.load() == 1 && !inputClosed_) {
         PumpInput(-1);
         HoldWhileTooSmall();
     }
-    // Taken after the read, so that a key whose byte has just come counts in this frame.
-    Keys[0] = held_.Sample(MonotonicMs());
-    const bool wasStepping = BlockingInput;
+    if (escapePending_) Controls.Add(ControlEvent::Escape);
+    escapePending_ = false;
+    if (options_.Replay) {
+        const ScriptPlayback::Frame frame = replay_.Next();
+        Keys[0] = frame.Keys;
+        if (frame.Escape) Controls.Add(ControlEvent::Escape);
+    } else {
+        // Taken after the read, so that a key whose byte has just come counts in this frame.
+        Keys[0] = held_.Sample(MonotonicMs());
+    }
     // Stepping, each event is a frame of its own, even when several came in one read.
-    const int handled = wasStepping && recordCount_ > 0 ? 1 : recordCount_;
+    const int handled = BlockingInput && recordCount_ > 0 ? 1 : recordCount_;
     for (int i = 0; i < handled; ++i) {
         switch (records_[i].Key) {
-            case TerminalKey::Escape: Running.store(0); break;
-            case TerminalKey::F3: BlockingInput = true; break;
-            case TerminalKey::F4: BlockingInput = false; break;
+            case TerminalKey::Escape: Controls.Add(ControlEvent::Escape); break;
+            case TerminalKey::F3: Controls.Add(ControlEvent::StepFrames); break;
+            case TerminalKey::F4: Controls.Add(ControlEvent::RunFrames); break;
             default: break;
         }
     }
     for (int i = handled; i < recordCount_; ++i) records_[i - handled] = records_[i];
     recordCount_ -= handled;
-    if (BlockingInput != wasStepping) {
-        out_.Clear();
-        AppendTitle();
-        WriteBuffer();
-    }
+    // The recorded game ended after its last frame: so does its replay.
+    if (options_.Replay && replay_.Finished()) Controls.Add(ControlEvent::Escape);
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
@@ -322,7 +344,7 @@ void TerminalHost::RepaintNow() {
     Present(*previous_);
 }
 
-void TerminalHost::ShowReport(const char16_t* text) {
+void TerminalHost::AddReport(const char16_t* text) {
     out_.Clear();
     for (const char16_t* p = text; *p != 0; ++p) {
         if (*p == u'\n') {
@@ -334,12 +356,17 @@ void TerminalHost::ShowReport(const char16_t* text) {
         }
     }
     out_.AppendByte('\n');
-    reportLength_ = out_.Size() < ReportUtf8Capacity ? out_.Size() : 0;
-    std::memcpy(reportUtf8_, out_.Data(), reportLength_);
+    reports_.append(out_.Data(), out_.Size());
+}
 
+void TerminalHost::KeepReport(const char16_t* text) { AddReport(text); }
+
+void TerminalHost::ShowReport(const char16_t* text) {
+    AddReport(text);
+    playAgainChosen_ = false;
     if (!taken_) return;
     *reportScreen_ = *previous_;
-    DrawReportBox(*reportScreen_, ReportCaption, text);
+    DrawReportBox(*reportScreen_, ReportCaption, text, options_.PlayAgain ? PlayAgainKeys : CloseKeys);
     Present(*reportScreen_);
     // Waits also when an Escape of the last frame has already cleared Running: only the
     // player or a signal closes the box.
@@ -350,6 +377,11 @@ void TerminalHost::ShowReport(const char16_t* text) {
         HoldWhileTooSmall();
     }
     recordCount_ = 0;
+    escapePending_ = false;
+}
+
+bool TerminalHost::PlayAgain() {
+    return options_.PlayAgain && playAgainChosen_ && TerminalRecord.StopSignalled == 0 && !inputClosed_;
 }
 
 void TerminalHost::OnKeyEvent(const KeyEvent& event) {
@@ -359,11 +391,17 @@ void TerminalHost::OnKeyEvent(const KeyEvent& event) {
     switch (event.Key) {
         case TerminalKey::Escape:
             escapeSeen_ = true;
-            if (down) dismissSeen_ = true;
+            if (down && !dismissSeen_) {
+                dismissSeen_ = true;
+                playAgainChosen_ = false;
+            }
             break;
         case TerminalKey::Enter:
         case TerminalKey::Space:
-            if (down) dismissSeen_ = true;
+            if (down && !dismissSeen_) {
+                dismissSeen_ = true;
+                playAgainChosen_ = true;
+            }
             break;
         case TerminalKey::Suspend: suspendSeen_ = true; break;
         case TerminalKey::FocusIn: needFullRepaint_ = true; break;
@@ -469,7 +507,7 @@ void TerminalHost::HoldWhileTooSmall() {
         }
         PumpInput(-1);
     }
-    if (escapeSeen_) Running.store(0);
+    if (escapeSeen_) escapePending_ = true;
     recordCount_ = 0;
     needFullRepaint_ = true;
     noticeShown_ = false;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <termios.h>
 
@@ -10,6 +11,7 @@
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_buffer.h"
+#include "platform/headless/script_playback.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/terminal_options.h"
 #include "render/screen_buffer.h"
@@ -23,7 +25,8 @@ namespace zirk {
 // last frame left it, through the same diff and in the same write.
 class TerminalHost final : public ConsoleHost, private KeyEventSink {
 public:
-    explicit TerminalHost(TerminalOptions options = {});
+    TerminalHost();
+    explicit TerminalHost(TerminalOptions options);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -37,11 +40,13 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    void KeepReport(const char16_t* text) override;
+    bool PlayAgain() override;
 
 private:
     static constexpr int FrameRecordLimit = 8;  // events looked at per frame; the rest are dropped
     static constexpr size_t ReadChunk = 4096;
-    static constexpr size_t ReportUtf8Capacity = 3 * 256 + 2;
+    static constexpr size_t ReportsReserved = 4096;  // a few games' reports before any allocation
 
     void OnKeyEvent(const KeyEvent& event) override;
 
@@ -64,6 +69,8 @@ private:
     void RepaintNow();
     void WriteAll(const char* bytes, size_t count);
     void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
+    void ShowTitleIfChanged();
+    void AddReport(const char16_t* text);
 
     // Performance-counter state, as the console keeps it.
     bool HasPerformanceCounter = false;
@@ -91,9 +98,15 @@ private:
     ScreenOrigin panelOrigin_ = {0, 0};
     termios rawTermios_ = {};
 
+    TerminalOptions options_;
+    ScriptPlayback replay_;
+    bool titleStepping_ = false;  // the title shows step mode
+
     // Set by the key events of the current wait.
     bool escapeSeen_ = false;
+    bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
     bool dismissSeen_ = false;
+    bool playAgainChosen_ = false;
     bool suspendSeen_ = false;
     KeyEvent records_[FrameRecordLimit] = {};
     int recordCount_ = 0;
@@ -102,13 +115,11 @@ private:
     HeldKeys held_;
     std::unique_ptr<ScreenBuffer> previous_;       // what the terminal shows now
     std::unique_ptr<ScreenBuffer> reportScreen_;
-    TerminalOptions options_;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
     OutputBuffer out_;
     uint8_t readBuffer_[ReadChunk] = {};
-    char reportUtf8_[ReportUtf8Capacity] = {};
-    size_t reportLength_ = 0;
+    std::string reports_;  // every game's report as UTF-8, in order, printed at Close
 };
 
 }  // namespace zirk

@@ -1,11 +1,20 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/headless/key_script.h"
 
 namespace zirk {
 
-// What the player chose for the terminal game, read from the command line before the
-// terminal is touched.
+// How the terminal game runs, from its command line.
 struct TerminalOptions {
-    bool ShowPanel = true;  // the side panel, where the terminal has room for it (--no-panel)
+    bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
+    bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
+    // --replay: the frames' keys and Escapes come from this script, played from the tick
+    // seed given; the keyboard only steers the viewing (Escape, F3, F4).
+    bool Replay = false;
+    uint32_t ReplaySeed = 0;
+    std::vector<ScriptRun> ReplayScript;
 };
 
 }  // namespace zirk

@@ -6,11 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "host/key_record.h"
 #include "host/running.h"
 
 namespace zirk {
 
-TerminalHostRecord TerminalRecord = {{}, 0, {}, 0, 0, 0, 0, 0, -1, -1, {}, 0};
+TerminalHostRecord TerminalRecord = {{}, 0, {}, 0, 0, 0, 0, 0, -1, -1, nullptr, -1, {}, 0};
 
 namespace {
 
@@ -72,12 +73,23 @@ void OnResize(int) {
     Wake();
 }
 
+// The frames played so far, so that the record replays up to the crash.
+void CompleteRecord() {
+    const KeyRecord* record = TerminalRecord.Record;
+    const int file = TerminalRecord.RecordFile;
+    if (record == nullptr || file < 0) return;
+    [[maybe_unused]] ssize_t written = write(file, record->Unwritten(), record->UnwrittenLength());
+    char tail[KeyRecord::TailCapacity];
+    written = write(file, tail, record->FormatTail(tail));
+}
+
 void OnCrash(int signal) {
     if (TerminalRecord.RestoreLength > 0) {
         [[maybe_unused]] const ssize_t written =
             write(STDOUT_FILENO, TerminalRecord.RestoreBytes, static_cast<size_t>(TerminalRecord.RestoreLength));
     }
     if (TerminalRecord.TermiosSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &TerminalRecord.SavedTermios);
+    CompleteRecord();
     // The handler was reset to the default on entry and the signal is not blocked here.
     raise(signal);
 }

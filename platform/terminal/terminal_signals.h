@@ -6,6 +6,8 @@
 
 namespace zirk {
 
+class KeyRecord;
+
 constexpr size_t RestoreCapacity = 128;
 constexpr size_t HandledSignalCapacity = 64;  // every signal there is, real-time ones included
 
@@ -29,6 +31,10 @@ struct TerminalHostRecord {
     volatile sig_atomic_t Resized;           // SIGWINCH
     int WakeRead;
     int WakeWrite;
+    // --record: the game's record and its file, which a fatal signal completes with what is
+    // not yet written; null and -1 otherwise.
+    const KeyRecord* volatile Record;
+    volatile sig_atomic_t RecordFile;
     // Dispositions replaced at install, put back at removal.
     SavedSignalAction PreviousActions[HandledSignalCapacity];
     size_t PreviousCount;

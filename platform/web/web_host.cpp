@@ -13,7 +13,7 @@ void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool sc
     scripted_ = scripted;
     script_ = ScriptPlayback(std::move(script));
     keys_ = WebKeys{};
-    escapePending_ = false;
+    pendingControls_.Clear();
     inputArrived_ = false;
     presented_ = ScreenBuffer{};
     record_.Clear();
@@ -37,19 +37,18 @@ void WebHost::WaitForFrame() {}
 void WebHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
-    bool escape = false;
+    Controls.Clear();
     if (scripted_) {
         const ScriptPlayback::Frame frame = script_.Next();
         Keys[0] = frame.Keys;
-        escape = frame.Escape;
+        if (frame.Escape) Controls.Add(ControlEvent::Escape);
     } else {
         Keys[0] = keys_.Sample();
-        escape = escapePending_;
+        Controls = pendingControls_;
     }
-    escapePending_ = false;
+    pendingControls_.Clear();
     inputArrived_ = false;
-    if (escape) Running = 0;
-    record_.AddFrame(Keys[0], escape);
+    record_.AddFrame(Keys[0], Controls.Has(ControlEvent::Escape));
 }
 
 void WebHost::Present(const ScreenBuffer& screen) { presented_ = screen; }
@@ -76,9 +75,9 @@ void WebHost::ControlKey(Control control) {
     inputArrived_ = true;
     if (scripted_) return;
     switch (control) {
-        case Control::Escape: escapePending_ = true; break;
-        case Control::StepFrames: BlockingInput = true; break;
-        case Control::RunFrames: BlockingInput = false; break;
+        case Control::Escape: pendingControls_.Add(ControlEvent::Escape); break;
+        case Control::StepFrames: pendingControls_.Add(ControlEvent::StepFrames); break;
+        case Control::RunFrames: pendingControls_.Add(ControlEvent::RunFrames); break;
     }
 }
 

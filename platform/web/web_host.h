@@ -50,7 +50,7 @@ private:
     ScriptPlayback script_;
 
     WebKeys keys_;
-    bool escapePending_ = false;
+    ControlEvents pendingControls_;  // the page's control keys since the last frame
     bool inputArrived_ = false;
 
     ScreenBuffer presented_{};

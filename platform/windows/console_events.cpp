@@ -1,16 +1,14 @@
 #include "platform/windows/console_events.h"
 
-#include "host/running.h"
-
 namespace zirk {
 
-void HandleConsoleEvents(const INPUT_RECORD* records, uint32_t count) {
+void AddControlEvents(const INPUT_RECORD* records, uint32_t count, ControlEvents& events) {
     for (uint32_t i = 0; i < count; ++i) {
         if (records[i].EventType != KEY_EVENT) continue;
         switch (records[i].Event.KeyEvent.wVirtualKeyCode) {
-        case EscapeKeyCode: Running.store(0); break;
-        case BlockingOnKeyCode: BlockingInput = true; break;
-        case BlockingOffKeyCode: BlockingInput = false; break;
+        case EscapeKeyCode: events.Add(ControlEvent::Escape); break;
+        case BlockingOnKeyCode: events.Add(ControlEvent::StepFrames); break;
+        case BlockingOffKeyCode: events.Add(ControlEvent::RunFrames); break;
         default: break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/control_events.h"
 #include "platform/windows/win32.h"
 
 namespace zirk {
@@ -11,8 +12,8 @@ constexpr WORD EscapeKeyCode = 0x1B;
 constexpr WORD BlockingOnKeyCode = 0x72;   // F3
 constexpr WORD BlockingOffKeyCode = 0x73;  // F4
 
-// Looks at the records in order: Escape (down or up) clears Running, F3 sets
-// BlockingInput, F4 clears it; everything else is ignored.
-void HandleConsoleEvents(const INPUT_RECORD* records, uint32_t count);
+// Looks at the records in order and adds their control events: Escape (down or up), F3
+// and F4; everything else is ignored.
+void AddControlEvents(const INPUT_RECORD* records, uint32_t count, ControlEvents& events);
 
 }  // namespace zirk

@@ -26,6 +26,7 @@ static_assert(ReportBoxStyle == 0x1040);
 constexpr DWORD TextModeBuffer = CONSOLE_TEXTMODE_BUFFER;
 constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;
+static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
 struct GameKey {
     int VirtualKey;
@@ -192,6 +193,7 @@ void WindowsConsoleHost::WaitForFrame() {
 void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
+    Controls.Clear();
     for (const GameKey& key : GameKeys) {
         if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
     }
@@ -201,7 +203,7 @@ void WindowsConsoleHost::SampleKeys() {
     DWORD count = 0;
     if (BlockingInput) {
         if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
-        HandleConsoleEvents(records, std::min(count, MaxInputRecords));
+        AddControlEvents(records, std::min(count, MaxInputRecords), Controls);
         FlushConsoleInputBuffer(StandardInput);
         return;
     }
@@ -210,7 +212,7 @@ void WindowsConsoleHost::SampleKeys() {
     GetNumberOfConsoleInputEvents(StandardInput, &waiting);
     if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
     count = std::min(count, MaxInputRecords);
-    HandleConsoleEvents(records, count);
+    AddControlEvents(records, count, Controls);
     // A flush would also discard events that arrived after the peek, unseen (under
     // Wine nearly every one): remove only what was looked at, unless more than fit
     // were waiting.

@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "state/player_state.h"
+#include "state/run_counters.h"
+#include "host/key_record.h"
 #include "host/main_loop.h"
 #include "host/side_panel.h"
 #include "platform/headless/headless_host.h"
@@ -60,6 +64,20 @@ std::vector<ScriptRun> BusyKeys(uint32_t frames) {
     return script;
 }
 
+// Takes the recorded text as a file would, into a buffer reserved before the game.
+struct RecordedText {
+    std::vector<char> Bytes;
+    uint32_t Writes = 0;
+
+    static bool Write(void* context, const char* bytes, size_t count) {
+        auto* text = static_cast<RecordedText*>(context);
+        if (text->Bytes.size() + count > text->Bytes.capacity()) return false;
+        text->Bytes.insert(text->Bytes.end(), bytes, bytes + count);
+        ++text->Writes;
+        return true;
+    }
+};
+
 TEST(NoAllocation, HeadlessFramesAfterStartUpAllocateNothing) {
     // The count must see allocations at all, or a zero below would prove nothing.
     const uint64_t before = Allocations.load();
@@ -93,6 +111,47 @@ TEST(NoAllocation, HeadlessFramesAfterStartUpAllocateNothing) {
         EXPECT_GT(host.FramesSampled(), 300u) << "tick seed " << tickSeed;
         EXPECT_EQ(Allocations.load() - atFirstFrame, 0u) << "tick seed " << tickSeed;
     }
+}
+
+// A game recorded frame by frame, as zirk --record plays one: the record's buffer is
+// written out in chunks many times over, and still nothing is allocated.
+TEST(NoAllocation, ARecordingGameAllocatesNothing) {
+    constexpr uint32_t FrameLimit = 5000;
+    RecordedText text;
+    text.Bytes.reserve(1 << 20);
+    ResetGameGlobals();
+    // A key bit changing every frame, one token each, the most text a game makes: taps to
+    // one side or the other in turns of 64 frames, turning in some, a soft drop to end each.
+    std::vector<ScriptRun> keys;
+    for (uint32_t frame = 0; frame < FrameLimit; ++frame) {
+        const uint32_t turn = frame / 64;
+        uint8_t bits = frame % 64 == 63 ? 0x40 : 0x00;
+        if (frame % 2 == 0) {
+            bits = turn % 2 == 0 ? 0x10 : 0x20;
+            if (turn % 4 >= 2) bits |= turn % 8 < 4 ? 0x02 : 0x04;
+        }
+        keys.push_back(ScriptRun{bits, false, 1});
+    }
+    HeadlessHost host(7, std::move(keys));
+    // Taken in the first frame, so that start-up is left out.
+    uint64_t atFirstFrame = 0;
+    auto count = [&](HeadlessHost&, uint32_t frame) {
+        if (frame == 1) atFirstFrame = Allocations.load();
+    };
+    host.SetFrameHook(count);
+    KeyRecord record(&RecordedText::Write, &text);
+    ASSERT_TRUE(StartGame(host));
+    record.Begin(TickSeed);
+    uint32_t frames = 0;
+    while (frames < FrameLimit && RunFrame(host, &record) == FrameOutcome::Continue) ++frames;
+    EXPECT_TRUE(record.Finish());
+    EndGame(host);
+    const uint64_t allocations = Allocations.load() - atFirstFrame;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(text.Writes, 2u) << "the record was not written out in chunks";
+    const KeyScriptParse replay = ParseKeyScript(std::string_view(text.Bytes.data(), text.Bytes.size()));
+    ASSERT_TRUE(replay.Ok) << replay.Error;
+    EXPECT_EQ(replay.Script.FrameCount, host.FramesSampled());
 }
 
 }  // namespace

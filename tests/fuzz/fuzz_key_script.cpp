@@ -18,9 +18,15 @@ void Require(bool condition) {
 std::string Written(const zirk::KeyScript& script) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
+    if (script.HasSeed) text += "# seed " + std::to_string(script.Seed) + "\n";
     for (const zirk::ScriptRun& run : script.Runs) {
         if (run.Escape) {
-            for (uint32_t frame = 0; frame < run.Frames; ++frame) text += "esc\n";
+            for (uint32_t frame = 0; frame < run.Frames; ++frame) {
+                text += "esc:";
+                text += hex[run.Keys >> 4];
+                text += hex[run.Keys & 0xF];
+                text += '\n';
+            }
             continue;
         }
         text += hex[run.Keys >> 4];
@@ -37,7 +43,6 @@ void CheckAccepted(const zirk::KeyScript& script) {
     for (size_t i = 0; i < script.Runs.size(); ++i) {
         const zirk::ScriptRun& run = script.Runs[i];
         Require(run.Frames >= 1);
-        Require(!run.Escape || run.Keys == 0);
         if (i > 0) {
             const zirk::ScriptRun& before = script.Runs[i - 1];
             Require(before.Keys != run.Keys || before.Escape != run.Escape);
@@ -50,6 +55,7 @@ void CheckAccepted(const zirk::KeyScript& script) {
     const zirk::KeyScriptParse again = zirk::ParseKeyScript(Written(script));
     Require(again.Ok);
     Require(again.Script.FrameCount == script.FrameCount);
+    Require(again.Script.HasSeed == script.HasSeed && again.Script.Seed == script.Seed);
     Require(again.Script.Runs.size() == script.Runs.size());
     for (size_t i = 0; i < script.Runs.size(); ++i) {
         Require(again.Script.Runs[i].Keys == script.Runs[i].Keys);

@@ -13,6 +13,7 @@
 #include "state/player_state.h"
 #include "state/run_counters.h"
 #include "host/console_host.h"
+#include "host/control_events.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "render/draw_queue.h"
@@ -35,13 +36,24 @@ public:
         ++samples;
         Keys[0] = keys ? keys(samples) : 0;
         Keys[1] = 0;
-        if (escapeAt == samples) Running = 0;
+        Controls.Clear();
+        if (escapeAt == samples && (escapeInGame == 0 || escapeInGame == game)) Controls.Add(ControlEvent::Escape);
     }
     void Present(const ScreenBuffer& screen) override {
         if (throwAtPresent == presented.size() + 1) throw std::runtime_error("console lost");
         presented.push_back(screen);
     }
     void ShowReport(const char16_t* text) override { reports.emplace_back(text); }
+    void KeepReport(const char16_t* text) override { kept.emplace_back(text); }
+    bool PlayAgain() override {
+        if (gamesWanted <= 1) return false;
+        --gamesWanted;
+        ++game;
+        seeds.push_back(TickSeed);
+        samples = 0;
+        ++tickCount;
+        return true;
+    }
 
     uint8_t runningAfterOpen = 1;
     uint32_t tickCount = 0;
@@ -52,6 +64,11 @@ public:
     uint32_t waits = 0, samples = 0;
     std::vector<ScreenBuffer> presented;
     std::vector<std::u16string> reports;
+    std::vector<std::u16string> kept;
+    int gamesWanted = 1;          // games to play before the player declines another
+    int game = 1;
+    int escapeInGame = 0;         // the game escapeAt applies to; 0 every game
+    std::vector<uint32_t> seeds;  // TickSeed of each game that was followed by another
 };
 
 class MainLoopTest : public ::testing::Test {
@@ -230,6 +247,68 @@ TEST_F(MainLoopTest, AsAProgramAnErrorGivesTheConsoleBackThenOneLineAndStatusOne
     quitting.escapeAt = 5;
     EXPECT_EQ(RunGameAsProgram(quitting), 0);
     EXPECT_EQ(quitting.closes, 1);
+}
+
+TEST_F(MainLoopTest, ControlEventsApplyInTheOrderTheyCame) {
+    using enum ControlEvent;
+    const struct {
+        const char* What;
+        std::vector<ControlEvent> Events;
+        bool BlockingBefore;
+        uint8_t RunningAfter;
+        bool BlockingAfter;
+    } cases[] = {
+        {"none", {}, true, 1, true},
+        {"escape", {Escape}, false, 0, false},
+        {"f3 then f4", {StepFrames, RunFrames}, false, 1, false},
+        {"f4 then f3", {RunFrames, StepFrames}, false, 1, true},
+        {"f4 ends stepping", {RunFrames}, true, 1, false},
+        {"escape among them", {StepFrames, Escape, StepFrames}, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        ControlEvents events;
+        for (ControlEvent event : c.Events) events.Add(event);
+        Running.store(1);
+        BlockingInput = c.BlockingBefore;
+        ApplyControlEvents(events);
+        EXPECT_EQ(Running.load(), c.RunningAfter) << c.What;
+        EXPECT_EQ(BlockingInput, c.BlockingAfter) << c.What;
+    }
+    ControlEvents full;
+    for (int i = 0; i < ControlEvents::Capacity + 3; ++i) full.Add(ControlEvent::StepFrames);
+    EXPECT_EQ(full.Count, ControlEvents::Capacity) << "events past the capacity are dropped";
+}
+
+// As a program: a game that ends without the box leaves its report with the host; after a
+// top-out the player may ask for another game, which starts as the program would, with
+// every global reset and a new tick seed, and its frames counted from 1.
+TEST_F(MainLoopTest, AsAProgramEachGameLeavesItsReportAndPlayAgainStartsAfresh) {
+    const uint32_t topOut = FramesToTopOut();
+    RecordingHost quitting;
+    quitting.escapeAt = 5;
+    EXPECT_EQ(RunGameAsProgram(quitting), 0);
+    EXPECT_TRUE(quitting.reports.empty());
+    ASSERT_EQ(quitting.kept.size(), 1u);
+    char16_t expected[ReportCapacity];
+    FormatReport(Players[0], expected);
+    EXPECT_EQ(quitting.kept[0], std::u16string(expected));
+
+    ResetGameGlobals();
+    RecordingHost playing;
+    playing.tickCount = 40;
+    playing.gamesWanted = 3;
+    playing.escapeAt = 9;
+    playing.escapeInGame = 3;  // the first two top out
+    EXPECT_EQ(RunGameAsProgram(playing), 0);
+    EXPECT_EQ(playing.opens, 1);
+    EXPECT_EQ(playing.closes, 1);
+    EXPECT_EQ(playing.seeds, (std::vector<uint32_t>{40, 41}));
+    EXPECT_EQ(TickSeed, 42u);
+    EXPECT_EQ(FrameCounter, 9u) << "the last game's frames, counted from its start";
+    EXPECT_EQ(playing.reports.size(), 2u);
+    EXPECT_EQ(playing.kept.size(), 1u);
+    EXPECT_GT(topOut, 9u);
+    EXPECT_EQ(Players[0].Level, 0u) << "the third game is in its intro";
 }
 
 TEST_F(MainLoopTest, ResetPutsEveryGlobalBackToZero) {

@@ -172,6 +172,30 @@ TEST_F(ZirkSimTest, SameInputSameOutput) {
     EXPECT_EQ(State(fromFile)["TickSeed"].Number, 31);
 }
 
+// A recorded game names its seed on its first line; --seed still wins. esc:HH is the
+// Escape frame with its keys held.
+TEST_F(ZirkSimTest, SeedLineAndEscapeWithKeysPlayARecordedGame) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Script;
+        double Seed;
+    } cases[] = {
+        {{"-"}, "# seed 77, recorded\n00*40 esc:10\n", 77},
+        {{"-"}, "00*40 esc:10\n", 0},
+        {{"--seed", "5", "-"}, "# seed 77\n00*40 esc:10\n", 5},
+        {{"--seed", "0", "-"}, "# seed 77\n00*40 esc:10\n", 0},
+    };
+    for (const auto& c : cases) {
+        const SimResult run = RunSim(c.Arguments, c.Script);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const Json state = State(run);
+        EXPECT_EQ(state["TickSeed"].Number, c.Seed) << c.Script;
+        EXPECT_EQ(state["ended"].Text, "escape") << c.Script;
+        EXPECT_EQ(state["frames"].Number, 41) << c.Script;
+        EXPECT_EQ(state["input"]["Held"].Number, 0x10) << c.Script << ": the Escape frame's keys";
+    }
+}
+
 TEST_F(ZirkSimTest, FramesBeyondTheScriptHaveNoKeys) {
     const SimResult run = RunSim({"--frames", "12", "-"}, "ff*10");
     ASSERT_EQ(run.Status, 0) << run.Err;

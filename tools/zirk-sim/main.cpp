@@ -6,8 +6,6 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
-#include <vector>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -20,6 +18,7 @@
 #include "host/running.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/script_file.h"
 #include "render/screen_buffer.h"
 #include "tools/zirk-sim/options.h"
 #include "tools/zirk-sim/state_json.h"
@@ -32,43 +31,6 @@ constexpr int BadInput = 2;
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "zirk-sim: %s\n", problem.c_str());
     return BadInput;
-}
-
-constexpr size_t ReadPiece = 64 * 1024;
-
-// Reads and parses the script piece by piece, stopping at the first bad token, so neither
-// endless nor oversized input is ever held whole.
-bool ReadScript(const std::string& path, zirk::KeyScript& script, std::string& error) {
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? "standard input" : path;
-    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot read script " + zirk::QuotedForMessage(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    zirk::KeyScriptParser parser;
-    std::vector<char> piece(ReadPiece);
-    size_t got;
-    bool parsing = true;
-    while (parsing && (got = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
-        parsing = parser.Feed(std::string_view(piece.data(), got));
-    }
-    const bool readFailed = parsing && std::ferror(file) != 0;
-    const int readError = errno;
-    if (!standardInput) std::fclose(file);
-    if (readFailed) {
-        error = "cannot read script " +
-                (standardInput ? std::string("from standard input") : zirk::QuotedForMessage(path)) + ": " +
-                std::strerror(readError);
-        return false;
-    }
-    zirk::KeyScriptParse parse = parser.Finish();
-    if (!parse.Ok) {
-        error = "script " + zirk::QuotedForMessage(name) + ", " + parse.Error;
-        return false;
-    }
-    script = std::move(parse.Script);
-    return true;
 }
 
 const char* EndName(zirk::GameEnd end) {
@@ -95,14 +57,16 @@ int RunSim(int argc, char** argv) {
     KeyScript script;
     if (options.HasScript) {
         std::string error;
-        if (!ReadScript(options.ScriptPath, script, error)) return Fail(error);
+        if (!ReadScriptFile(options.ScriptPath, script, error)) return Fail(error);
     }
     const uint32_t frames = options.HasFrames            ? options.Frames
                             : script.FrameCount > 0 ? static_cast<uint32_t>(script.FrameCount)
                                                     : 1;
 
+    // An explicit --seed wins over the script's seed line.
+    const uint32_t seed = options.HasSeed ? options.Seed : script.HasSeed ? script.Seed : 0;
     ResetGameGlobals();
-    HeadlessHost host(options.Seed, std::move(script.Runs));
+    HeadlessHost host(seed, std::move(script.Runs));
     const GameEnd end = RunGame(host, frames);
 
     std::string out;

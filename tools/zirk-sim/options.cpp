@@ -8,28 +8,6 @@ namespace zirk::sim {
 
 namespace {
 
-// Decimal, or hexadecimal after 0x; no sign, no spaces, at most 2^32-1.
-bool ParseNumber(std::string_view text, uint32_t& number) {
-    uint32_t base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        uint32_t digit;
-        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-        else return false;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFu) return false;
-    }
-    number = static_cast<uint32_t>(value);
-    return true;
-}
-
 bool ParseDump(std::string_view list, SimOptions& options, std::string& error) {
     options.DumpState = options.DumpScreen = options.DumpReport = false;
     size_t start = 0;
@@ -67,15 +45,16 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
             }
             const std::string_view value = argv[++i];
             if (argument == "--seed") {
-                if (!ParseNumber(value, options.Seed)) {
+                if (!ParseWholeNumber(value, options.Seed)) {
                     result.Error = "--seed: " + QuotedForMessage(value) +
                                    " is not a number from 0 to 4294967295 (decimal or 0x hex)";
                     return result;
                 }
+                options.HasSeed = true;
             } else if (argument == "--frames") {
                 uint32_t frames = 0;
                 const bool decimal = value.size() < 2 || (value[1] != 'x' && value[1] != 'X');
-                if (!decimal || !ParseNumber(value, frames) || frames == 0) {
+                if (!decimal || !ParseWholeNumber(value, frames) || frames == 0) {
                     result.Error = "--frames: " + QuotedForMessage(value) +
                                    " is not a decimal number from 1 to 4294967295";
                     return result;

@@ -6,6 +6,7 @@ namespace zirk::sim {
 
 struct SimOptions {
     bool ShowVersion = false;  // --version: print the version and run nothing
+    bool HasSeed = false;
     uint32_t Seed = 0;
     bool HasFrames = false;
     uint32_t Frames = 0;  // at least 1 when given

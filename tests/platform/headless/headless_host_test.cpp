@@ -17,13 +17,14 @@ TEST(HeadlessHostTest, SamplesTheScriptFrameByFrameThenNoKeys) {
 
     const struct {
         uint8_t keys;
-        uint8_t running;
-    } frames[] = {{0x10, 1}, {0x10, 1}, {0x00, 0}, {0x48, 0}, {0x00, 0}, {0x00, 0}};
+        bool escape;
+    } frames[] = {{0x10, false}, {0x10, false}, {0x00, true}, {0x48, false}, {0x00, false}, {0x00, false}};
     for (size_t i = 0; i < sizeof frames / sizeof frames[0]; ++i) {
         host.SampleKeys();
         EXPECT_EQ(host.Keys[0], frames[i].keys) << "frame " << i + 1;
         EXPECT_EQ(host.Keys[1], 0) << "frame " << i + 1;
-        EXPECT_EQ(Running, frames[i].running) << "frame " << i + 1;
+        EXPECT_EQ(host.Controls.Has(ControlEvent::Escape), frames[i].escape) << "frame " << i + 1;
+        EXPECT_EQ(host.Controls.Count, frames[i].escape ? 1 : 0) << "frame " << i + 1;
     }
     host.Close();
     Running = 0;
@@ -37,8 +38,10 @@ TEST(HeadlessHostTest, FrameHookRunsOncePerFrameAfterTheScriptAndMayReplaceTheKe
         uint8_t keys;
     };
     std::vector<Seen> seen;
+    std::vector<bool> escapes;
     auto hook = [&](HeadlessHost& h, uint32_t frame) {
         seen.push_back({frame, h.Keys[0]});
+        escapes.push_back(h.Controls.Has(ControlEvent::Escape));
         if (frame == 2) h.Keys[0] = 0x04;
     };
     host.SetFrameHook(hook);
@@ -52,7 +55,8 @@ TEST(HeadlessHostTest, FrameHookRunsOncePerFrameAfterTheScriptAndMayReplaceTheKe
     EXPECT_EQ(seen[1].keys, 0x10);  // the script's, before the hook replaced them
     EXPECT_EQ(seen[2].keys, 0x20);
     EXPECT_EQ(host.FramesSampled(), 4u);
-    EXPECT_EQ(Running, 0);  // the script's Escape stands
+    // The script's Escape is there for the hook and the main loop, in its frame only.
+    EXPECT_EQ(escapes, (std::vector<bool>{false, false, true, false}));
     host.Close();
 }
 

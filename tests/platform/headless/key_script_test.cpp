@@ -11,7 +11,7 @@ namespace {
 std::string Describe(const std::vector<ScriptRun>& runs) {
     std::string out;
     for (const ScriptRun& run : runs) {
-        out += run.Escape ? "esc" : std::to_string(run.Keys);
+        out += run.Escape ? "esc:" + std::to_string(run.Keys) : std::to_string(run.Keys);
         out += "*" + std::to_string(run.Frames) + " ";
     }
     return out;
@@ -32,8 +32,9 @@ TEST(KeyScriptTest, TokensGiveFrames) {
         {"10*20", "16*20 ", 20},
         {"00*100 10*20 40 00*30", "0*100 16*20 64*1 0*30 ", 151},
         {"40*0007", "64*7 ", 7},
-        {"esc", "esc*1 ", 1},
-        {"00 esc esc 00", "0*1 esc*2 0*1 ", 4},
+        {"esc", "esc:0*1 ", 1},
+        {"00 esc esc 00", "0*1 esc:0*2 0*1 ", 4},
+        {"esc:1F esc:1f esc:00 esc", "esc:31*2 esc:0*2 ", 4},
         {"10#comment\n20 # more 30\n\n40", "16*1 32*1 64*1 ", 3},
         {"00*4294967295", "0*4294967295 ", 4294967295u},
         {"00*4294967294 01", "0*4294967294 1*1 ", 4294967295u},
@@ -52,12 +53,17 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheToken) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"0", "line 1: bad token \"0\": expected HH, HH*N or esc"},
-        {"000", "line 1: bad token \"000\": expected HH, HH*N or esc"},
-        {"00\n\n  zz", "line 3: bad token \"zz\": expected HH, HH*N or esc"},
-        {"0x10", "line 1: bad token \"0x10\": expected HH, HH*N or esc"},
-        {"ESC", "line 1: bad token \"ESC\": expected HH, HH*N or esc"},
-        {"esc*2", "line 1: bad token \"esc*2\": expected HH, HH*N or esc"},
+        {"0", "line 1: bad token \"0\": expected HH, HH*N, esc or esc:HH"},
+        {"000", "line 1: bad token \"000\": expected HH, HH*N, esc or esc:HH"},
+        {"00\n\n  zz", "line 3: bad token \"zz\": expected HH, HH*N, esc or esc:HH"},
+        {"0x10", "line 1: bad token \"0x10\": expected HH, HH*N, esc or esc:HH"},
+        {"ESC", "line 1: bad token \"ESC\": expected HH, HH*N, esc or esc:HH"},
+        {"esc*2", "line 1: bad token \"esc*2\": expected HH, HH*N, esc or esc:HH"},
+        {"esc:", "line 1: bad token \"esc:\": expected HH, HH*N, esc or esc:HH"},
+        {"esc:1", "line 1: bad token \"esc:1\": expected HH, HH*N, esc or esc:HH"},
+        {"esc:1g", "line 1: bad token \"esc:1g\": expected HH, HH*N, esc or esc:HH"},
+        {"esc:100", "line 1: bad token \"esc:100\": expected HH, HH*N, esc or esc:HH"},
+        {"esc;10", "line 1: bad token \"esc;10\": expected HH, HH*N, esc or esc:HH"},
         {"00*", "line 1: bad repeat count in \"00*\": N must be a decimal number from 1 to 4294967295"},
         {"00*0", "line 1: bad repeat count in \"00*0\": N must be a decimal number from 1 to 4294967295"},
         {"00*-1", "line 1: bad repeat count in \"00*-1\": N must be a decimal number from 1 to 4294967295"},
@@ -66,9 +72,9 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheToken) {
         {"00*99999999999999999999", "line 1: bad repeat count in \"00*99999999999999999999\": N must be a decimal number from 1 to 4294967295"},
         {"00*4294967295\n01", "line 2: token \"01\" takes the script past 4294967295 frames"},
         // Bytes that could break the one-line message are shown escaped.
-        {std::string("0\x01\"\\", 4), "line 1: bad token \"0\\x01\\x22\\x5c\": expected HH, HH*N or esc"},
-        {std::string("00\0", 3), "line 1: bad token \"00\\x00\": expected HH, HH*N or esc"},
-        {std::string(40, 'q'), "line 1: bad token \"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\": expected HH, HH*N or esc"},
+        {std::string("0\x01\"\\", 4), "line 1: bad token \"0\\x01\\x22\\x5c\": expected HH, HH*N, esc or esc:HH"},
+        {std::string("00\0", 3), "line 1: bad token \"00\\x00\": expected HH, HH*N, esc or esc:HH"},
+        {std::string(40, 'q'), "line 1: bad token \"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\": expected HH, HH*N, esc or esc:HH"},
     };
     for (const auto& c : cases) {
         const KeyScriptParse parse = ParseKeyScript(c.text);
@@ -82,7 +88,8 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheToken) {
 TEST(KeyScriptTest, PiecesOfAnySizeParseAsTheWhole) {
     const std::string texts[] = {
         "00*100 10*20 40 00*30",
-        "10#comment\n20 # more 30\n\n40 esc esc 00*0007\r\n",
+        "10#comment\n20 # more 30\n\n40 esc esc 00*0007 esc:4a\r\n",
+        "# seed 4294967295, recorded\n00",
         "00*4294967294 01",
         "00\n\n  zz",
         "00*4294967295\n01",
@@ -100,7 +107,40 @@ TEST(KeyScriptTest, PiecesOfAnySizeParseAsTheWhole) {
             EXPECT_EQ(pieces.Error, whole.Error) << text << " in pieces of " << pieceSize;
             EXPECT_EQ(Describe(pieces.Script.Runs), Describe(whole.Script.Runs)) << text;
             EXPECT_EQ(pieces.Script.FrameCount, whole.Script.FrameCount) << text;
+            EXPECT_EQ(pieces.Script.HasSeed, whole.Script.HasSeed) << text;
+            EXPECT_EQ(pieces.Script.Seed, whole.Script.Seed) << text;
         }
+    }
+}
+
+// A first line "# seed N" names the seed; anything else leaves the script without one.
+TEST(KeyScriptTest, SeedLineGivesTheSeed) {
+    const struct {
+        std::string text;
+        bool hasSeed;
+        uint32_t seed;
+    } cases[] = {
+        {"# seed 42\n00", true, 42},
+        {"# seed 42", true, 42},
+        {"# seed 0x1F, recorded by zirk 1.0.0\n", true, 31},
+        {"# seed 7 and more words\n", true, 7},
+        {"# seed 4294967295\r\n00", true, 4294967295u},
+        {"  # seed 9\n", true, 9},
+        {"# seed 4294967296\n", false, 0},
+        {"# seed 12x\n", false, 0},
+        {"# seed -1\n", false, 0},
+        {"# seed\n", false, 0},
+        {"#seed 5\n", false, 0},
+        {"# Seed 5\n", false, 0},
+        {"00 # seed 5\n", false, 0},
+        {"\n# seed 5\n", false, 0},
+        {"# seed 00000000000000000000000000000000000000001\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        const KeyScriptParse parse = ParseKeyScript(c.text);
+        ASSERT_TRUE(parse.Ok) << c.text << ": " << parse.Error;
+        EXPECT_EQ(parse.Script.HasSeed, c.hasSeed) << c.text;
+        EXPECT_EQ(parse.Script.Seed, c.seed) << c.text;
     }
 }
 

@@ -24,18 +24,18 @@ int RowContaining(const ScreenBuffer& screen, const std::u16string& text) {
     return -1;
 }
 
-TEST(ReportBox, CentredBoxWithCaptionTextAndButton) {
+TEST(ReportBox, CentredBoxWithCaptionTextAndKeys) {
     auto screen = std::make_unique<ScreenBuffer>();
     ClearToBackground(*screen);
-    DrawReportBox(*screen, u"ZIRK Game Over", u"Grade:\t\t 9\nLevel:\t\t123\nMedal SectionTime:\tSilver");
+    DrawReportBox(*screen, u"ZIRK Game Over", u"Grade:\t\t 9\nLevel:\t\t123\nMedal SectionTime:\tSilver", CloseKeys);
 
     const int top = RowContaining(*screen, u" ZIRK Game Over ");
     const int grade = RowContaining(*screen, u"Grade:");
-    const int button = RowContaining(*screen, u"[  OK  ]");
+    const int keys = RowContaining(*screen, CloseKeys);
     ASSERT_GE(top, 0);
     EXPECT_EQ(grade, top + 2);
     EXPECT_EQ(RowContaining(*screen, u"Level:"), top + 3);
-    EXPECT_EQ(button, top + 6);
+    EXPECT_EQ(keys, top + 6);
     EXPECT_EQ(top, (ScreenRows - 9) / 2);
 
     // Tabs stop every eight columns, counted from the start of the text.
@@ -61,10 +61,10 @@ TEST(ReportBox, TextTooLargeForTheScreenIsCutOff) {
     for (int line = 0; line < 80; ++line) text += std::u16string(200, u'x') + u"\t\t\t\n";
     auto screen = std::make_unique<ScreenBuffer>();
     ClearToBackground(*screen);
-    DrawReportBox(*screen, u"ZIRK Game Over", text.c_str());
+    DrawReportBox(*screen, u"ZIRK Game Over", text.c_str(), PlayAgainKeys);
     EXPECT_EQ(Row(*screen, 0)[0], u'\u250C');
     EXPECT_EQ(Row(*screen, ScreenRows - 1)[ScreenColumns - 1], u'\u2518');
-    EXPECT_GE(RowContaining(*screen, u"[  OK  ]"), 0);
+    EXPECT_GE(RowContaining(*screen, PlayAgainKeys), 0);
 }
 
 TEST(SizeNotice, NamesBothSizesCentredAndCutToTheScreen) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,10 @@ public:
         close(slave_);
     }
 
-    void Start(const char* program) {
+    void Start(const char* program, const std::vector<std::string>& arguments = {}) {
+        std::vector<const char*> argv{program};
+        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+        argv.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             setsid();
@@ -72,7 +76,7 @@ public:
             setenv("TERM", "xterm-256color", 1);
             const rlimit noCoreFiles = {0, 0};
             setrlimit(RLIMIT_CORE, &noCoreFiles);
-            execl(program, program, static_cast<char*>(nullptr));
+            execv(program, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
     }
@@ -608,6 +612,212 @@ TEST(TerminalGame, ReportIsPrintedBeforeTheProcessDiesOfSigterm) {
     EXPECT_NE(output.find("Medal COmbo:", leave), std::string::npos) << "no report after the terminal was given back";
 }
 
+// The reports printed once the terminal was given back, in order, each from "Grade:" to
+// its last line, with the terminal's line ends made plain.
+std::vector<std::string> PrintedReports(const std::string& output) {
+    const size_t leave = output.rfind("\x1b[?1049l");
+    std::string text = leave == std::string::npos ? "" : output.substr(leave);
+    std::erase(text, '\r');
+    std::vector<std::string> reports;
+    for (size_t start = text.find("Grade:"); start != std::string::npos; start = text.find("Grade:", start)) {
+        const size_t last = text.find("Medal COmbo:", start);
+        if (last == std::string::npos) break;
+        const size_t end = text.find('\n', last);
+        if (end == std::string::npos) break;
+        reports.push_back(text.substr(start, end + 1 - start));
+        start = end;
+    }
+    return reports;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char bytes[4096];
+        for (size_t count; (count = std::fread(bytes, 1, sizeof bytes, file)) > 0;) text.append(bytes, count);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// zirk-sim's standard output for a script, and its exit status.
+std::string Simulate(const std::string& arguments, int& status) {
+    const std::string command = std::string(ZIRK_SIM_BINARY) + " " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char bytes[4096];
+    for (size_t count; (count = std::fread(bytes, 1, sizeof bytes, pipe)) > 0;) out.append(bytes, count);
+    const int wait = pclose(pipe);
+    status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return out;
+}
+
+// A scratch file name for one test.
+std::string ScratchPath(const char* name) {
+    return (std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zirk-e2e-" +
+            std::to_string(getpid()) + "-" + name);
+}
+
+// However a game ends before its top-out, its report is printed once the terminal is back.
+TEST(TerminalGame, AGameEndedEarlyPrintsItsReport) {
+    const struct {
+        const char* What;
+        std::function<void(EmulatedTerminal&)> End;
+        bool Signalled;
+    } cases[] = {
+        {"Escape", [](EmulatedTerminal& terminal) { terminal.Send("\x1b[27u"); }, false},
+        {"SIGTERM", [](EmulatedTerminal& terminal) { terminal.Signal(SIGTERM); }, true},
+        {"SIGHUP", [](EmulatedTerminal& terminal) { terminal.Signal(SIGHUP); }, true},
+    };
+    for (const auto& c : cases) {
+        EmulatedTerminal terminal;
+        terminal.Start(ZIRK_BINARY);
+        ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000)) << c.What;
+        c.End(terminal);
+        const int status = terminal.WaitForEnd(5000);
+        ASSERT_NE(status, -1) << c.What;
+        EXPECT_EQ(WIFSIGNALED(status), c.Signalled) << c.What;
+        const std::vector<std::string> reports = PrintedReports(terminal.Output());
+        ASSERT_EQ(reports.size(), 1u) << c.What;
+        EXPECT_TRUE(reports[0].starts_with("Grade:\t\t 9\nLevel:\t\t")) << c.What << ": " << reports[0];
+    }
+}
+
+// Enter after the report starts another game in the same terminal, from its intro, without
+// giving the terminal back in between; each game's report is printed at the end, in order.
+TEST(TerminalGame, EnterAfterTheReportPlaysAgain) {
+    EmulatedTerminal terminal;
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return WellShown(terminal); }, 5000));
+    terminal.Send("\x1b[B");  // Down held: the well fills
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+    EXPECT_TRUE(terminal.Shows(U"Enter or Space: play again   Escape: quit"));
+    terminal.Send("\x1b[1;1:3B\x1b[13u");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.RowWithSpaced(U"READY") >= 0; }, 5000)) << "no intro";
+    EXPECT_FALSE(terminal.Shows(U"ZIRK Game Over"));
+    EXPECT_FALSE(BlockAtLeftWall(terminal));
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+
+    const std::string& output = terminal.Output();
+    EXPECT_EQ(output.find("\x1b[?1049l"), output.rfind("\x1b[?1049l")) << "the terminal was given back between games";
+    const std::vector<std::string> reports = PrintedReports(output);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0], reports[1]);
+    EXPECT_NE(reports[1].find("Level:\t\t0\n"), std::string::npos) << "the second game was left in its intro";
+}
+
+// A game played with taps until it tops out, recorded: zirk-sim and the terminal's replay
+// both end it with the report the player saw. Keys typed during the replay change nothing.
+TEST(TerminalGame, RecordedGameReplaysToTheSameReport) {
+    const std::string file = ScratchPath("recorded.keys");
+    std::vector<std::string> played;
+    {
+        EmulatedTerminal terminal;
+        terminal.Start(ZIRK_BINARY, {"--record", file});
+        ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+        for (const char* tap : {"\x1b[D\x1b[1;1:3D", "\x1b[97u\x1b[97;1:3u", "\x1b[C\x1b[1;1:3C", "\x1b[115u\x1b[115;1:3u"}) {
+            terminal.Send(tap);
+            terminal.WaitFor([] { return false; }, 150);
+        }
+        terminal.Send("\x1b[B");
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+        EXPECT_TRUE(terminal.Shows(U"Enter, Space or Escape: close")) << "a recorded run is one game";
+        terminal.Send("\x1b[1;1:3B\x1b[13u");
+        EXPECT_EQ(terminal.WaitForExit(5000), 0);
+        played = PrintedReports(terminal.Output());
+        ASSERT_EQ(played.size(), 1u);
+    }
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 40);
+    EXPECT_TRUE(script.ends_with("\n"));
+    EXPECT_NE(script.find(" 10 "), std::string::npos) << "the Left tap is not a frame of its own";
+
+    int status = 0;
+    EXPECT_EQ(Simulate(file + " --dump report", status), played[0]);
+    EXPECT_EQ(status, 0);
+
+    EmulatedTerminal viewer;
+    viewer.Start(ZIRK_BINARY, {"--replay", file});
+    ASSERT_TRUE(viewer.WaitFor([&] { return PieceLeft(viewer) >= 0; }, 10000));
+    viewer.Send("\x1b[C\x1b[1;1:3C");
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
+    viewer.Send("\x1b[13u");
+    EXPECT_EQ(viewer.WaitForExit(5000), 0);
+    EXPECT_EQ(PrintedReports(viewer.Output()), played);
+    std::remove(file.c_str());
+}
+
+// The record is whole however the game ends: by a stop signal at the end of its frame, by a
+// fatal one from its handler, and not at all by SIGINT, which the game ignores.
+TEST(TerminalGame, RecordIsCompleteOnEveryWayOut) {
+    const struct {
+        const char* What;
+        int Signal;
+        bool EndsIt;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, true}, {"SIGHUP", SIGHUP, true}, {"SIGINT, then Escape", SIGINT, false},
+        {"SIGUSR1", SIGUSR1, true}, {"SIGSEGV", SIGSEGV, true},
+    };
+    for (const auto& c : cases) {
+        const std::string file = ScratchPath("signalled.keys");
+        EmulatedTerminal terminal;
+        terminal.Start(ZIRK_BINARY, {"--record", file});
+        ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000)) << c.What;
+        terminal.Send("\x1b[D");  // Left held from here on: a run that grows
+        terminal.WaitFor([] { return false; }, 300);
+        terminal.Signal(c.Signal);
+        if (!c.EndsIt) {
+            EXPECT_EQ(terminal.WaitForEnd(300), -1) << c.What;
+            terminal.Send("\x1b[27u");
+        }
+        const int status = terminal.WaitForEnd(5000);
+        ASSERT_NE(status, -1) << c.What;
+        EXPECT_EQ(WIFSIGNALED(status), c.EndsIt) << c.What;
+        const std::string script = ReadFile(file);
+        EXPECT_TRUE(script.starts_with("# seed ")) << c.What;
+        EXPECT_TRUE(script.ends_with("\n")) << c.What;
+        EXPECT_NE(script.find(" 10*"), std::string::npos) << c.What << ": no run of Left";
+        EXPECT_EQ(script.find("esc") != std::string::npos, !c.EndsIt) << c.What;
+        int simStatus = 0;
+        const std::string state = Simulate(file, simStatus);
+        EXPECT_EQ(simStatus, 0) << c.What << ": " << state;
+        std::remove(file.c_str());
+    }
+}
+
+// A file that cannot be written or read, or is no key script, stops the game before the
+// terminal is touched: one line and status 2.
+TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
+    const std::string notAScript = ScratchPath("bad.keys");
+    if (std::FILE* bad = std::fopen(notAScript.c_str(), "w")) {
+        std::fputs("# seed 1\n00 zz\n", bad);
+        std::fclose(bad);
+    }
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Line;
+    } cases[] = {
+        {{"--record", "/nonexistent/zirk.keys"},
+         "zirk: cannot write record \"/nonexistent/zirk.keys\": No such file or directory"},
+        {{"--replay", "/nonexistent/zirk.keys"},
+         "zirk: cannot read script \"/nonexistent/zirk.keys\": No such file or directory"},
+        {{"--replay", notAScript},
+         "zirk: script \"" + notAScript + "\", line 2: bad token \"zz\": expected HH, HH*N, esc or esc:HH"},
+    };
+    for (const auto& c : cases) {
+        EmulatedTerminal terminal;
+        const termios before = terminal.Modes();
+        terminal.Start(ZIRK_BINARY, c.Arguments);
+        EXPECT_EQ(terminal.WaitForExit(5000), 2) << c.Line;
+        std::string output = terminal.Output();
+        std::erase(output, '\r');
+        EXPECT_EQ(output, c.Line + "\n");
+        EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.Line;
+    }
+    std::remove(notAScript.c_str());
+}
+
 // Everything a pipe reads until its writers are gone.
 std::string ReadToEnd(int descriptor) {
     std::string text;
@@ -625,13 +835,21 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         std::string err;  // standard error, whole
     } cases[] = {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--version | --help]\n...", ""},
-        {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (zirk takes only --version or --help)\n"},
-        {{"--version", "--help"}, 2, "", "zirk: unknown argument \"--version\" (zirk takes only --version or --help)\n"},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n...", ""},
+        {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
+        {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
+        {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
+        {{"--record"}, 2, "", "zirk: --record needs a file (see zirk --help)\n"},
+        {{"--record", "a", "--replay", "b"}, 2, "", "zirk: --record and --replay cannot be used together (see zirk --help)\n"},
+        {{"--replay", "a", "--replay", "b"}, 2, "", "zirk: --replay given twice (see zirk --help)\n"},
+        {{"--replay", "/nonexistent/x"}, 2, "", "zirk: cannot read script \"/nonexistent/x\": No such file or directory\n"},
+        {{"--record", "\x1b[31m"}, 1, "", "zirk: standard input and output must be a terminal\n"},
     };
     for (const auto& c : cases) {
-        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        std::string shown = c.arguments.empty() ? "(none)" : "";
+        for (const char* argument : c.arguments) shown += std::string(argument) + " ";
         int outPipe[2], errorPipe[2];
         ASSERT_EQ(pipe(outPipe), 0);
         ASSERT_EQ(pipe(errorPipe), 0);

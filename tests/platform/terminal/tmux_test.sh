@@ -136,6 +136,17 @@ for signal in TERM:143 HUP:129 QUIT:131 USR1:138 ALRM:142 XCPU:152 USR2:140; do
     esac
 done
 
+# Escape mid-game, recording: the report stays in the pane's scrollback, and the record
+# ends with the Escape frame and a line break.
+start_game "$zirk --record $work/game.keys 2> /dev/null"
+wait_for 10 piece_in_well || fail "--record: no piece in the well"
+tm send-keys -t t Escape
+expect_terminal_given_back "--record, Escape" 0
+pane_has "Medal COmbo:" || fail "Escape: no report in the pane"
+head -1 "$work/game.keys" | grep -q '^# seed [0-9]*$' || fail "--record: no seed line: $(head -1 "$work/game.keys")"
+[ "$(tail -c 4 "$work/game.keys" | tr '\n' '|')" = "esc|" ] || fail "--record: the record does not end with its Escape frame: $(tail -c 40 "$work/game.keys")"
+tm send-keys -t t C-l
+
 # Ctrl+Z gives the terminal back while stopped; fg takes it again and repaints.
 start_game "$zirk 2> /dev/null"
 tm send-keys -t t C-z

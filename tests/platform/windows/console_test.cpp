@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/console_host.h"
+#include "host/control_events.h"
 #include "host/main_loop.h"
 #include "host/program_run.h"
 #include "host/running.h"
@@ -42,6 +43,11 @@ protected:
         record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
         DWORD written = 0;
         WriteConsoleInputW(Input, &record, 1, &written);
+    }
+    // As the main loop samples: the keys, then the control events' policy.
+    void Sample() {
+        Host.SampleKeys();
+        ApplyControlEvents(Host.Controls);
     }
     DWORD Waiting() {
         DWORD count = 0;
@@ -192,24 +198,24 @@ TEST_F(ConsoleTest, PresentWritesEveryCell) {
 TEST_F(ConsoleTest, OnlyTheFirstEightRecordsAreLookedAtAndTheQueueIsEmptied) {
     for (int i = 0; i < 8; ++i) Queue('X', i % 2 == 0);
     Queue(VK_ESCAPE, true);
-    Host.SampleKeys();
+    Sample();
     EXPECT_EQ(Running.load(), 1);
     EXPECT_EQ(Waiting(), 0u);
 
     for (int i = 0; i < 7; ++i) Queue('X', true);
     Queue(VK_ESCAPE, false);
-    Host.SampleKeys();
+    Sample();
     EXPECT_EQ(Running.load(), 0);
     EXPECT_EQ(Waiting(), 0u);
 }
 
 TEST_F(ConsoleTest, WaitingReadTakesQueuedEventsAndF4EndsIt) {
     Queue(0x72, true);
-    Host.SampleKeys();
+    Sample();
     EXPECT_TRUE(BlockingInput);
 
     Queue(0x73, true);  // already queued: the waiting read returns at once
-    Host.SampleKeys();
+    Sample();
     EXPECT_FALSE(BlockingInput);
     EXPECT_EQ(Waiting(), 0u);
 }

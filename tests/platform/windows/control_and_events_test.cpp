@@ -55,7 +55,7 @@ struct EventsCase {
     bool BlockingAfter;
 };
 
-TEST(HandleConsoleEvents, ActsOnVirtualKeyCodesInOrder) {
+TEST(ConsoleControlEvents, ActOnVirtualKeyCodesInOrder) {
     const EventsCase cases[] = {
         {"escape down", {KeyEvent(0x1B, true, 0x1B)}, false, 0, false},
         {"escape up alone", {KeyEvent(0x1B, false)}, false, 0, false},
@@ -72,7 +72,9 @@ TEST(HandleConsoleEvents, ActsOnVirtualKeyCodesInOrder) {
     for (const EventsCase& c : cases) {
         Running.store(1);
         BlockingInput = c.BlockingBefore;
-        HandleConsoleEvents(c.Records.data(), static_cast<uint32_t>(c.Records.size()));
+        ControlEvents events;
+        AddControlEvents(c.Records.data(), static_cast<uint32_t>(c.Records.size()), events);
+        ApplyControlEvents(events);
         EXPECT_EQ(Running.load(), c.RunningAfter) << c.Name;
         EXPECT_EQ(BlockingInput, c.BlockingAfter) << c.Name;
     }
