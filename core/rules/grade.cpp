@@ -103,7 +103,6 @@ namespace {
 constexpr uint8_t HighestGradeRow = 50;
 constexpr uint8_t HighestInternalGrade = 52;
 constexpr uint8_t LastComboRow = 9;
-constexpr uint16_t HighestGrade = 17;
 constexpr uint8_t PointsPerGrade = 100;
 
 const GradeRow& CurrentGradeRow(const PlayerState& player) {
@@ -165,8 +164,8 @@ void DecayGradePoints(PlayerState& player) {
 }
 
 void UpdateGrade(PlayerState& player) {
-    if ((player.StateFlags & StateFlags::GameOver) != 0) return;
-    while (player.Grade < HighestGrade && player.Grading.InternalGrade > GradeThreshold[player.Grade]) {
+    if (IsGameOver(player)) return;
+    while (player.Grade < GradeCap && player.Grading.InternalGrade > GradeThreshold[player.Grade]) {
         ++player.Grade;
     }
 }

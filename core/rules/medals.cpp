@@ -40,21 +40,16 @@ static_assert(sizeof(RotateSectionEnd) / sizeof(RotateSectionEnd[0]) == 3);
 
 namespace {
 
-constexpr uint8_t Gold = 3;
-constexpr uint16_t SectionCount = 10;
 constexpr uint16_t RecoveryHigh = 150;
 constexpr uint16_t RecoveryLow = 70;
 constexpr uint16_t RotationsPerPieceCounted = 4;
 constexpr uint16_t RotateSumLimit = 3000;
 constexpr uint32_t RotateAverageTenths = 12;  // 1.2 rotations per piece
 
-bool IsMaster(const PlayerState& player) { return (player.ModeFlags & ModeFlags::Master) != 0; }
-bool IsOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
-
 }  // namespace
 
 void CloseSections(PlayerState& player) {
-    if (IsOver(player)) return;
+    if (IsGameOver(player)) return;
     for (uint16_t i = player.Section; i < SectionCount; ++i) {
         if (player.Level < SectionEnd[i]) continue;
         CloseSection(player);
@@ -88,7 +83,7 @@ void UpdateSectionTimeMedal(PlayerState& player, uint32_t sectionFrames) {
 void UpdateSkillMedal(PlayerState& player) {
     ++player.FourRowClearCount;
     uint8_t& medal = player.Medals[Medal::SKill];
-    if (medal < Gold && player.FourRowClearCount >= SkillTarget[medal]) ++medal;
+    if (medal < GoldMedal && player.FourRowClearCount >= SkillTarget[medal]) ++medal;
 }
 
 void UpdateComboMedal(PlayerState& player) {
@@ -100,12 +95,12 @@ void UpdateComboMedal(PlayerState& player) {
 
 void UpdateAllClearMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::AllClear];
-    if (player.BlockCount == 0 && medal < Gold) ++medal;
+    if (player.BlockCount == 0 && medal < GoldMedal) ++medal;
 }
 
 void UpdateRecoveryMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::REcovery];
-    if (medal >= Gold) return;
+    if (medal >= GoldMedal) return;
     if ((player.MedalFlags & MedalFlagBits::RecoveryPending) != 0) {
         if (player.BlockCount <= RecoveryLow) {
             ++player.RecoveryCount;
@@ -119,7 +114,7 @@ void UpdateRecoveryMedal(PlayerState& player) {
 
 void UpdateRotateMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::ROtate];
-    if (medal >= Gold) {
+    if (medal >= GoldMedal) {
         player.RotationCount = 0;
         return;
     }
