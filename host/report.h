@@ -1,14 +1,30 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace zirk {
 
 struct PlayerState;
 
-extern const char16_t GradeNames[18][2];
-extern const char16_t* const MedalNames[4];
-extern const uint8_t FrameHundredths[60];
+// Entry f is f * 100 / 60 truncated: the frame part of a clock in hundredths.
+inline constexpr uint8_t FrameHundredths[] = {
+    0,  1,  3,  5,  6,  8,  10, 11, 13, 15,
+    16, 18, 20, 21, 23, 25, 26, 28, 30, 31,
+    33, 35, 36, 38, 40, 41, 43, 45, 46, 48,
+    50, 51, 53, 55, 56, 58, 60, 61, 63, 65,
+    66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
+    83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
+};
+static_assert(std::size(FrameHundredths) == 60);
+
+constexpr bool FrameHundredthsTruncated() {
+    for (int f = 0; f < 60; ++f) {
+        if (FrameHundredths[f] != f * 100 / 60) return false;
+    }
+    return true;
+}
+static_assert(FrameHundredthsTruncated());
 
 constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 

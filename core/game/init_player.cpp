@@ -12,7 +12,8 @@ PlayerState Players[2];
 
 namespace {
 
-constexpr int16_t WellScreenX[2] = {110, 430};
+constexpr int16_t WellScreenX[] = {110, 430};
+static_assert(sizeof(WellScreenX) / sizeof(WellScreenX[0]) == sizeof(Players) / sizeof(Players[0]));
 constexpr int16_t WellScreenY = 390;
 constexpr uint32_t ClearedByInit = StateFlags::GameOver | StateFlags::ShowPiece | StateFlags::ShowNext;
 

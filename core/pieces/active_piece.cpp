@@ -34,6 +34,8 @@ constexpr AutoRepeatRow AutoRepeatTable[] = {
     {FastLevel, 6},
 };
 static_assert(sizeof(AutoRepeatTable) / sizeof(AutoRepeatTable[0]) == 3);
+static_assert(AutoRepeatTable[0].FromLevel == 0 && AutoRepeatTable[0].FromLevel < AutoRepeatTable[1].FromLevel &&
+              AutoRepeatTable[1].FromLevel < AutoRepeatTable[2].FromLevel);
 
 uint8_t AutoRepeatDelay(uint16_t level) {
     uint8_t delay = AutoRepeatTable[0].Delay;

@@ -10,7 +10,9 @@
 
 namespace zirk {
 
-const uint8_t EffectColours[5] = {
+namespace {
+
+constexpr uint8_t EffectColours[] = {
     12,  // bright red
     14,  // yellow
     10,  // bright green
@@ -18,8 +20,6 @@ const uint8_t EffectColours[5] = {
     9,   // bright blue
 };
 static_assert(sizeof(EffectColours) == 5);
-
-namespace {
 
 constexpr uint16_t FireworkDepth = 115;
 constexpr uint16_t DebrisDepth = 108;

@@ -9,8 +9,10 @@
 
 namespace zirk {
 
+namespace {
+
 // Indexed by piece type: I Z S J L O T from index 2.
-const uint8_t PieceColours[9] = {
+constexpr uint8_t PieceColours[] = {
     0,  // Empty
     0,  // Wall
     4,  // I red
@@ -22,8 +24,6 @@ const uint8_t PieceColours[9] = {
     3,  // T cyan
 };
 static_assert(sizeof(PieceColours) == PieceType::T + 1);
-
-namespace {
 
 constexpr uint16_t WellDepth = 80;
 constexpr uint16_t BackgroundDepth = 60;

@@ -2,6 +2,7 @@
 
 #include "state/input_state.h"
 #include "state/player_state.h"
+#include "state/table_checks.h"
 #include "render/draw_queue.h"
 #include "render/sprite.h"
 #include "rules/scoring.h"
@@ -24,7 +25,7 @@ constexpr uint8_t MovingFlags = DrawFlags::Marker | DrawFlags::Tiled;
 constexpr uint8_t HoldingFlags = DrawFlags::Marker;
 
 // Stages 1..6 of the intro.
-const ReadyStageRow ReadyStages[6] = {
+constexpr ReadyStageRow ReadyStages[] = {
     {&ReadySprite, TextMotion::MovingIn, MovingFlags, 30, false},
     {&ReadySprite, TextMotion::Holding, HoldingFlags, 10, false},
     {&ReadySprite, TextMotion::MovingOut, MovingFlags, 10, true},
@@ -32,10 +33,22 @@ const ReadyStageRow ReadyStages[6] = {
     {&GoSprite, TextMotion::Holding, HoldingFlags, 10, false},
     {&GoSprite, TextMotion::MovingOut, MovingFlags, 0, false},
 };
-static_assert(sizeof(ReadyStages) / sizeof(ReadyStages[0]) == 6);
 
 constexpr uint8_t LastReadyStage = 6;
 constexpr int16_t FirstStageFrames = 10;
+static_assert(CountOf(ReadyStages) == LastReadyStage);
+
+// Every stage lasts, only the last has no follower, and the intro takes 100 frames.
+constexpr bool ReadyStagesTimed() {
+    int frames = FirstStageFrames;
+    for (uint8_t stage = 0; stage < LastReadyStage; ++stage) {
+        const bool last = stage + 1 == LastReadyStage;
+        if ((ReadyStages[stage].NextTimer == 0) != last) return false;
+        frames += ReadyStages[stage].NextTimer;
+    }
+    return frames == 100;
+}
+static_assert(ReadyStagesTimed());
 constexpr int16_t TextStep = 5;           // eighths of a cell per moving frame
 constexpr int16_t TextLift = 58;          // eighths above the middle of the well
 constexpr uint16_t ReadyDepth = 63;

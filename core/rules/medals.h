@@ -6,10 +6,6 @@ namespace zirk {
 struct PlayerState;
 
 constexpr uint32_t SectionTarget = 5400;  // 1:30:00 in frames
-extern const uint8_t SkillTarget[3];
-extern const uint8_t ComboTarget[3];
-extern const uint8_t RecoveryTarget[3];
-extern const uint16_t RotateSectionEnd[3];
 
 void CloseSections(PlayerState& player);
 void CloseSection(PlayerState& player);

@@ -7,20 +7,6 @@
 
 namespace zirk {
 
-const uint16_t SectionEnd[10] = {
-    100,
-    200,
-    300,
-    400,
-    500,
-    600,
-    700,
-    800,
-    900,
-    999,
-};
-static_assert(sizeof(SectionEnd) / sizeof(SectionEnd[0]) == 10);
-
 namespace {
 
 constexpr int LastSection = SectionCount - 1;
