@@ -33,15 +33,6 @@ constexpr uint8_t RecoveryTarget[] = {
 };
 static_assert(CountOf(RecoveryTarget) == GoldMedal && StrictlyRising(RecoveryTarget));
 
-// Levels at which the three rotation sections end; the last with the game.
-constexpr uint16_t RotateSectionEnd[] = {
-    300,
-    700,
-    LevelCap,
-};
-constexpr uint8_t RotateSectionCount = CountOf(RotateSectionEnd);
-static_assert(RotateSectionCount == GoldMedal && StrictlyRising(RotateSectionEnd));
-
 constexpr uint32_t SectionTimeStep = 300;  // 5 s slower per medal level down
 constexpr uint16_t RecoveryHigh = 150;
 constexpr uint16_t RecoveryLow = 70;

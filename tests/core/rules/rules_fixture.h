@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "state/delays.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
@@ -36,8 +37,8 @@ protected:
         p.ScreenX = 110;
         p.ScreenY = 390;
         p.Combo = 1;
-        p.LockTimer = 30;
-        p.LockDelay = 30;
+        p.LockTimer = EarlyLockDelay;
+        p.LockDelay = EarlyLockDelay;
         p.ActiveFrames = 30;
         p.Phase = GamePhase::Lock;
 
