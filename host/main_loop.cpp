@@ -87,7 +87,7 @@ FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record) {
     RunActors();
 
     // Game over is tested first: an Escape in the same frame still gets the report.
-    if ((Players[0].StateFlags & StateFlags::GameOver) != 0) {
+    if (IsGameOver(Players[0])) {
         ShowGameReport(host, Players[0]);
         return FrameOutcome::GameOver;
     }

@@ -1,52 +1,12 @@
 #include "host/report.h"
 
+#include <iterator>
+
 #include "state/player_state.h"
 
 namespace zirk {
 
 const char16_t ReportCaption[] = u"ZIRK Game Over";
-
-// Single-character grades carry a leading space so that every grade is two wide.
-const char16_t GradeNames[18][2] = {
-    {u' ', u'9'},  // 0
-    {u' ', u'8'},  // 1
-    {u' ', u'7'},  // 2
-    {u' ', u'6'},  // 3
-    {u' ', u'5'},  // 4
-    {u' ', u'4'},  // 5
-    {u' ', u'3'},  // 6
-    {u' ', u'2'},  // 7
-    {u' ', u'1'},  // 8
-    {u'S', u'1'},  // 9
-    {u'S', u'2'},  // 10
-    {u'S', u'3'},  // 11
-    {u'S', u'4'},  // 12
-    {u'S', u'5'},  // 13
-    {u'S', u'6'},  // 14
-    {u'S', u'7'},  // 15
-    {u'S', u'8'},  // 16
-    {u'S', u'9'},  // 17
-};
-static_assert(sizeof(GradeNames) / sizeof(GradeNames[0]) == 18);
-
-const char16_t* const MedalNames[4] = {
-    u"None",
-    u"Bronze",
-    u"Silver",
-    u"Gold",
-};
-static_assert(sizeof(MedalNames) / sizeof(MedalNames[0]) == 4);
-
-// Entry f is f * 100 / 60 truncated: the frame part of a clock in hundredths.
-const uint8_t FrameHundredths[60] = {
-    0,  1,  3,  5,  6,  8,  10, 11, 13, 15,
-    16, 18, 20, 21, 23, 25, 26, 28, 30, 31,
-    33, 35, 36, 38, 40, 41, 43, 45, 46, 48,
-    50, 51, 53, 55, 56, 58, 60, 61, 63, 65,
-    66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
-    83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
-};
-static_assert(sizeof(FrameHundredths) == 60);
 
 namespace {
 
@@ -85,7 +45,7 @@ private:
 };
 
 // Out-of-range levels and grades would read past the tables: they show as the highest.
-const char16_t* MedalName(uint8_t level) { return MedalNames[level < 4 ? level : 3]; }
+const char16_t* MedalName(uint8_t level) { return MedalNames[level <= GoldMedal ? level : GoldMedal]; }
 
 }  // namespace
 
@@ -101,7 +61,7 @@ size_t FormatClock(const GameClock& clock, char16_t (&text)[ClockTextCapacity]) 
 }
 
 size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity]) {
-    const uint16_t grade = player.Grade < 18 ? player.Grade : 17;
+    const uint16_t grade = player.Grade <= GradeCap ? player.Grade : GradeCap;
     const char16_t gradeText[3] = {GradeNames[grade][0], GradeNames[grade][1], 0};
     char16_t clockText[ClockTextCapacity];
     FormatClock(player.Clock, clockText);

@@ -1,16 +1,64 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "state/clock.h"
+#include "state/player_state.h"
 
 namespace zirk {
 
 struct PlayerState;
 
-extern const char16_t GradeNames[18][2];
-extern const char16_t* const MedalNames[4];
-extern const uint8_t FrameHundredths[60];
+// Entry f is f * 100 / 60 truncated: the frame part of a clock in hundredths.
+inline constexpr uint8_t FrameHundredths[] = {
+    0,  1,  3,  5,  6,  8,  10, 11, 13, 15,
+    16, 18, 20, 21, 23, 25, 26, 28, 30, 31,
+    33, 35, 36, 38, 40, 41, 43, 45, 46, 48,
+    50, 51, 53, 55, 56, 58, 60, 61, 63, 65,
+    66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
+    83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
+};
+static_assert(std::size(FrameHundredths) == 60);
+
+constexpr bool FrameHundredthsTruncated() {
+    for (int f = 0; f < 60; ++f) {
+        if (FrameHundredths[f] != f * 100 / 60) return false;
+    }
+    return true;
+}
+static_assert(FrameHundredthsTruncated());
+
+// Single-character grades carry a leading space so that every grade is two wide.
+inline constexpr char16_t GradeNames[][2] = {
+    {u' ', u'9'},  // 0
+    {u' ', u'8'},  // 1
+    {u' ', u'7'},  // 2
+    {u' ', u'6'},  // 3
+    {u' ', u'5'},  // 4
+    {u' ', u'4'},  // 5
+    {u' ', u'3'},  // 6
+    {u' ', u'2'},  // 7
+    {u' ', u'1'},  // 8
+    {u'S', u'1'},  // 9
+    {u'S', u'2'},  // 10
+    {u'S', u'3'},  // 11
+    {u'S', u'4'},  // 12
+    {u'S', u'5'},  // 13
+    {u'S', u'6'},  // 14
+    {u'S', u'7'},  // 15
+    {u'S', u'8'},  // 16
+    {u'S', u'9'},  // 17
+};
+static_assert(std::size(GradeNames) == GradeCap + 1);
+
+inline constexpr const char16_t* MedalNames[] = {
+    u"None",
+    u"Bronze",
+    u"Silver",
+    u"Gold",
+};
+static_assert(std::size(MedalNames) == GoldMedal + 1);
 
 constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int ContentLeft = 1;
 constexpr int ContentEnd = PanelColumns - 1;  // one past the last column written
-constexpr int SectionCount = 10;
 constexpr int LevelDigits = 3;
 constexpr int ScoreDigits = 6;
 

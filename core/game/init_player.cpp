@@ -1,14 +1,17 @@
 #include "game/init_player.h"
 
+#include "state/delays.h"
 #include "state/run_counters.h"
 #include "state/playfield.h"
 #include "pieces/randomizer.h"
+#include "pieces/spawn.h"
 
 namespace zirk {
 
 namespace {
 
-constexpr int16_t WellScreenX[2] = {110, 430};
+constexpr int16_t WellScreenX[] = {110, 430};
+static_assert(sizeof(WellScreenX) / sizeof(WellScreenX[0]) == sizeof(Players) / sizeof(Players[0]));
 constexpr int16_t WellScreenY = 390;
 constexpr uint32_t ClearedByInit = StateFlags::GameOver | StateFlags::ShowPiece | StateFlags::ShowNext;
 
@@ -23,12 +26,12 @@ PlayerState InitPlayer(uint8_t playerIndex, uint16_t modeFlags, uint32_t stateFl
     player.ModeFlags = modeFlags;
     player.PlayerIndex = playerIndex;
     player.Combo = 1;
-    player.LockTimer = 30;
-    player.LockDelay = 30;
+    player.LockTimer = EarlyLockDelay;
+    player.LockDelay = EarlyLockDelay;
     player.Phase = GamePhase::Ready;
     player.CurrentPiece = PieceType::I;
-    player.PieceX = 4;
-    player.PieceY = 0x15FFFF;
+    player.PieceX = SpawnColumn;
+    player.PieceY = SpawnY;
 
     player.StateFlags = (stateFlags & ~ClearedByInit) | StateFlags::ShowWell;
     player.Field = &Playfields[playerIndex];

@@ -15,8 +15,6 @@ namespace zirk {
 
 namespace {
 
-constexpr uint16_t FinalLevel = 999;
-constexpr GameClock ClockCap = {40, 39, 59};
 constexpr GameClock LateGameAfter = {15, 0, 0};
 constexpr uint16_t GhostWithoutMasterBelowLevel = 100;
 
@@ -90,7 +88,7 @@ void DispatchPhase(PlayerState& player) {
     }
 
     const bool clockStopped =
-        wasReady || (player.StateFlags & StateFlags::GameOver) != 0 || player.Level >= FinalLevel;
+        wasReady || IsGameOver(player) || player.Level >= LevelCap;
     if (!clockStopped) {
         RunClock(player);
     }
@@ -105,7 +103,7 @@ void DisplayPlayer(PlayerState& player) {
         DrawPiece(player, PieceView::NextView);
     }
     if ((player.StateFlags & StateFlags::ShowGhost) &&
-        (player.Level < GhostWithoutMasterBelowLevel || (player.ModeFlags & ModeFlags::Master))) {
+        (player.Level < GhostWithoutMasterBelowLevel || IsMaster(player))) {
         DrawPiece(player, PieceView::GhostView);
     }
     if (player.StateFlags & StateFlags::ShowWell) {

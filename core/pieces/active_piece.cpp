@@ -10,7 +10,6 @@ namespace zirk {
 
 namespace {
 
-constexpr int32_t OneRow = 0x10000;
 constexpr uint16_t FadeFrames = 300;
 
 // Field row of a 16.16 height; the shift is arithmetic, so heights below the floor stay negative.
@@ -32,9 +31,11 @@ struct AutoRepeatRow {
 constexpr AutoRepeatRow AutoRepeatTable[] = {
     {0, 14},
     {500, 8},
-    {900, 6},
+    {FastLevel, 6},
 };
 static_assert(sizeof(AutoRepeatTable) / sizeof(AutoRepeatTable[0]) == 3);
+static_assert(AutoRepeatTable[0].FromLevel == 0 && AutoRepeatTable[0].FromLevel < AutoRepeatTable[1].FromLevel &&
+              AutoRepeatTable[1].FromLevel < AutoRepeatTable[2].FromLevel);
 
 uint8_t AutoRepeatDelay(uint16_t level) {
     uint8_t delay = AutoRepeatTable[0].Delay;
@@ -156,10 +157,10 @@ int32_t FallTo(const PlayerState& player, int32_t gravity) {
         return y;
     }
     for (int32_t step = gravity >> 16; step > 0; --step) {
-        if (CollidesAt(player, y - OneRow, player.PieceX)) {
+        if (CollidesAt(player, y - FixedOne, player.PieceX)) {
             break;
         }
-        y -= OneRow;
+        y -= FixedOne;
     }
     return y;
 }
@@ -173,13 +174,13 @@ void ApplyGravityAndLock(PlayerState& player, int32_t gravity) {
         player.PieceY = y;
     }
 
-    if (CollidesAt(player, player.PieceY - OneRow, player.PieceX)) {
+    if (CollidesAt(player, player.PieceY - FixedOne, player.PieceX)) {
         if (player.LockTimer != 0) {
             --player.LockTimer;
         }
         player.PieceY = static_cast<int32_t>((static_cast<uint32_t>(player.PieceY) & 0xFFFF0000u) | 0xFFFFu);
         const uint8_t index = player.PlayerIndex;
-        if (HeldAlone(player, KeyBits::Down) && (player.Level < 900 || Input.DownReleased[index] == 1)) {
+        if (HeldAlone(player, KeyBits::Down) && (player.Level < FastLevel || Input.DownReleased[index] == 1)) {
             player.LockTimer = 0;
         }
     }

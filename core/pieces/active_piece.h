@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "state/player_state.h"
+
 namespace zirk {
 
-struct PlayerState;
-
-constexpr int32_t TwentyG = 0x140000;  // 20 rows per frame, 16.16 rows
+constexpr int32_t TwentyG = 20 * FixedOne;  // 20 rows per frame, 16.16 rows
 
 // The handler of Active: rotation, shift, drop keys, gravity and lock delay.
 void UpdateActivePiece(PlayerState& player);

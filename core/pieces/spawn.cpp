@@ -9,18 +9,9 @@
 
 namespace zirk {
 
-namespace {
-
-constexpr int16_t SpawnRow = 21;
-constexpr int16_t SpawnColumn = 4;
-constexpr int32_t SpawnY = 0x15FFFF;  // grid top in row 21, fraction 0xFFFF
-constexpr uint16_t MaxLevel = 999;
-
-}  // namespace
-
 void SpawnPiece(PlayerState& player) {
-    if (player.Level > MaxLevel) {
-        player.Level = MaxLevel;
+    if (player.Level > LevelCap) {
+        player.Level = LevelCap;
     }
     player.CurrentPiece = player.NextPiece;
     DrawNextPiece(player);

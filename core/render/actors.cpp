@@ -7,19 +7,6 @@ namespace zirk {
 ActorTable Actors;
 uint32_t EffectRandomState;
 
-const int32_t SineQuarter[65] = {
-    0,     1608,  3215,  4821,  6423,  8022,  9616,  11204,
-    12785, 14359, 15923, 17479, 19024, 20557, 22078, 23586,
-    25079, 26557, 28020, 29465, 30893, 32302, 33692, 35061,
-    36409, 37736, 39039, 40319, 41575, 42806, 44011, 45189,
-    46340, 47464, 48558, 49624, 50660, 51665, 52639, 53581,
-    54491, 55368, 56212, 57022, 57797, 58538, 59243, 59913,
-    60547, 61144, 61705, 62228, 62714, 63162, 63571, 63943,
-    64276, 64571, 64826, 65043, 65220, 65358, 65457, 65516,
-    65536,
-};
-static_assert(sizeof(SineQuarter) / sizeof(SineQuarter[0]) == 65);
-
 Actor* TakeActorSlot(ActorUpdate update) {
     for (Actor& slot : Actors.Slots) {
         if (slot.Update != nullptr) continue;

@@ -10,7 +10,9 @@
 
 namespace zirk {
 
-const uint8_t EffectColours[5] = {
+namespace {
+
+constexpr uint8_t EffectColours[] = {
     12,  // bright red
     14,  // yellow
     10,  // bright green
@@ -19,9 +21,6 @@ const uint8_t EffectColours[5] = {
 };
 static_assert(sizeof(EffectColours) == 5);
 
-namespace {
-
-constexpr int32_t OneCopy = 0x10000;  // repeat 1.0
 constexpr uint16_t FireworkDepth = 115;
 constexpr uint16_t DebrisDepth = 108;
 constexpr uint16_t FireworkLife = 60;
@@ -84,11 +83,11 @@ void UpdateFirework(Actor& actor) {
     const int16_t y = WholePart(actor.Y);
     if (actor.Age < FireworkFrames) {
         QueueDraw(actor.Graphic, x, static_cast<int16_t>(y + 32), FireworkDepth, actor.Age, actor.ColourWord, 0,
-                  OneCopy, OneCopy, nullptr);
+                  FixedOne, FixedOne, nullptr);
     }
     const uint16_t wordColour = FrameCounter % 4 == 0 ? 6 : 7;  // dark yellow one frame in four
     QueueDraw(&BravoSprite, x, static_cast<int16_t>(y - 16), FireworkDepth, 0, wordColour, DrawFlags::Marker,
-              OneCopy, OneCopy, nullptr);
+              FixedOne, FixedOne, nullptr);
     ++actor.Age;
     if (actor.Age >= FireworkLife) FreeActorSlot(actor);
 }
@@ -102,8 +101,8 @@ void UpdateDebris(Actor& actor) {
     const uint16_t colourWord = ColourWord(brightness, BlockColour(actor.CellWord & 0x0F));
     const int16_t x = WholePart(actor.X);
     const int16_t y = WholePart(actor.Y);
-    QueueDraw(actor.Graphic, x, y, DebrisDepth, 0, colourWord, DrawFlags::Tiled | DrawFlags::Solid, OneCopy,
-              OneCopy, nullptr);
+    QueueDraw(actor.Graphic, x, y, DebrisDepth, 0, colourWord, DrawFlags::Tiled | DrawFlags::Solid, FixedOne,
+              FixedOne, nullptr);
 
     // Above the screen it comes back down; below it or off either side it is gone.
     if (y >= DebrisFloorY || static_cast<uint16_t>(x + 32) >= DebrisSideSpan) FreeActorSlot(actor);

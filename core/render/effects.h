@@ -6,8 +6,6 @@ namespace zirk {
 struct PlayerState;
 struct Actor;
 
-extern const uint8_t EffectColours[5];
-
 void StartAllClearEffect(PlayerState& player);
 // One debris block per interior column of `row`; k counts the rows erased by this lock.
 void StartRowDebris(PlayerState& player, int row, int k);

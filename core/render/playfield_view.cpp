@@ -9,8 +9,10 @@
 
 namespace zirk {
 
+namespace {
+
 // Indexed by piece type: I Z S J L O T from index 2.
-const uint8_t PieceColours[9] = {
+constexpr uint8_t PieceColours[] = {
     0,  // Empty
     0,  // Wall
     4,  // I red
@@ -23,9 +25,6 @@ const uint8_t PieceColours[9] = {
 };
 static_assert(sizeof(PieceColours) == PieceType::T + 1);
 
-namespace {
-
-constexpr int32_t OneCopy = 0x10000;  // repeat 1.0
 constexpr uint16_t WellDepth = 80;
 constexpr uint16_t BackgroundDepth = 60;
 constexpr uint16_t PieceDepth = 100;
@@ -60,11 +59,11 @@ void DrawWell(PlayerState& player) {
     const int16_t x = player.ScreenX;
     const int16_t y = player.ScreenY;
     // Lines white on grey (0x7F); the inner spaces stay transparent.
-    QueueDraw(&WellFrame, x, y, WellDepth, 0, 0x0007, DrawFlags::Framed, OneCopy, OneCopy, &player);
+    QueueDraw(&WellFrame, x, y, WellDepth, 0, 0x0007, DrawFlags::Framed, FixedOne, FixedOne, &player);
     // The sprite is only a non-null placeholder: DrawStack draws the blocks.
-    QueueDraw(&BlockSprite, x, y, WellDepth, 0, 0, DrawFlags::StackRequest | DrawFlags::Solid, OneCopy,
-              OneCopy, &player);
-    QueueDraw(&WellBackground, x, y, BackgroundDepth, 0, 0, DrawFlags::Framed, OneCopy, OneCopy, &player);
+    QueueDraw(&BlockSprite, x, y, WellDepth, 0, 0, DrawFlags::StackRequest | DrawFlags::Solid, FixedOne,
+              FixedOne, &player);
+    QueueDraw(&WellBackground, x, y, BackgroundDepth, 0, 0, DrawFlags::Framed, FixedOne, FixedOne, &player);
 }
 
 void DrawPiece(PlayerState& player, PieceView view) {
@@ -90,7 +89,7 @@ void DrawPiece(PlayerState& player, PieceView view) {
         for (int j = 0; j < 4; ++j) {
             if (!ShapeCell(type, rotation, k, j)) continue;
             QueueDraw(&BlockSprite, Narrow(leftX + 16 * j), Narrow(topY + 16 * k), PieceDepth, 0, colourWord,
-                      DrawFlags::Tiled | DrawFlags::Solid, OneCopy, OneCopy, nullptr);
+                      DrawFlags::Tiled | DrawFlags::Solid, FixedOne, FixedOne, nullptr);
         }
     }
 }

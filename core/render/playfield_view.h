@@ -8,8 +8,6 @@ struct ScreenBuffer;
 
 enum class PieceView : uint8_t { PlayView, NextView, GhostView };
 
-// Colour index by piece type 2..8 (indices 0 and 1 unused).
-extern const uint8_t PieceColours[9];
 // PieceColours for a block kind; kinds outside the table are black.
 uint8_t BlockColour(uint8_t kind);
 

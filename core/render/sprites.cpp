@@ -92,11 +92,20 @@ constexpr int FireworkArtCount = sizeof(FireworkTable) / sizeof(FireworkTable[0]
 static_assert(FireworkArtCount == 24);
 
 // The row of FireworkTable that each of the 32 frames shows.
-constexpr uint8_t FireworkFrameArt[FireworkFrames] = {
+constexpr uint8_t FireworkFrameArt[] = {
     0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7,
     8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
 };
 static_assert(sizeof(FireworkFrameArt) == FireworkFrames);
+
+// The frames step through the art in order and end on its last row.
+constexpr bool FireworkFramesInOrder() {
+    for (int f = 1; f < FireworkFrames; ++f) {
+        if (FireworkFrameArt[f] < FireworkFrameArt[f - 1]) return false;
+    }
+    return FireworkFrameArt[FireworkFrames - 1] == FireworkArtCount - 1;
+}
+static_assert(FireworkFramesInOrder());
 
 // 0 marks a letter outside the code; the table is checked for it below.
 constexpr char16_t DecodeFireworkLetter(char letter) {

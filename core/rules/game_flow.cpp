@@ -2,6 +2,7 @@
 
 #include "state/input_state.h"
 #include "state/player_state.h"
+#include "state/table_checks.h"
 #include "render/draw_queue.h"
 #include "render/sprite.h"
 #include "rules/scoring.h"
@@ -24,7 +25,7 @@ constexpr uint8_t MovingFlags = DrawFlags::Marker | DrawFlags::Tiled;
 constexpr uint8_t HoldingFlags = DrawFlags::Marker;
 
 // Stages 1..6 of the intro.
-const ReadyStageRow ReadyStages[6] = {
+constexpr ReadyStageRow ReadyStages[] = {
     {&ReadySprite, TextMotion::MovingIn, MovingFlags, 30, false},
     {&ReadySprite, TextMotion::Holding, HoldingFlags, 10, false},
     {&ReadySprite, TextMotion::MovingOut, MovingFlags, 10, true},
@@ -32,18 +33,28 @@ const ReadyStageRow ReadyStages[6] = {
     {&GoSprite, TextMotion::Holding, HoldingFlags, 10, false},
     {&GoSprite, TextMotion::MovingOut, MovingFlags, 0, false},
 };
-static_assert(sizeof(ReadyStages) / sizeof(ReadyStages[0]) == 6);
 
 constexpr uint8_t LastReadyStage = 6;
 constexpr int16_t FirstStageFrames = 10;
+static_assert(CountOf(ReadyStages) == LastReadyStage);
+
+// Every stage lasts, only the last has no follower, and the intro takes 100 frames.
+constexpr bool ReadyStagesTimed() {
+    int frames = FirstStageFrames;
+    for (uint8_t stage = 0; stage < LastReadyStage; ++stage) {
+        const bool last = stage + 1 == LastReadyStage;
+        if ((ReadyStages[stage].NextTimer == 0) != last) return false;
+        frames += ReadyStages[stage].NextTimer;
+    }
+    return frames == 100;
+}
+static_assert(ReadyStagesTimed());
 constexpr int16_t TextStep = 5;           // eighths of a cell per moving frame
 constexpr int16_t TextLift = 58;          // eighths above the middle of the well
 constexpr uint16_t ReadyDepth = 63;
 constexpr uint16_t ReadyColour = 0x0007;
-constexpr int32_t RepeatOnce = 0x10000;   // 1.0 in 16.16
 constexpr int32_t RepeatStep = 0x1400;    // per remaining frame, 16.16
 constexpr int32_t RepeatOutBase = 0x3800;
-constexpr uint16_t LevelCap = 999;
 
 int16_t ReadyTextTop(const PlayerState& player) {
     return static_cast<int16_t>(player.ScreenY - (player.FieldRows / 2) * 16 - TextLift);
@@ -52,11 +63,11 @@ int16_t ReadyTextTop(const PlayerState& player) {
 // The factors stay below 2.0, so the text is drawn exactly once.
 int32_t ReadyRepeatY(TextMotion motion, int16_t framesLeft) {
     switch (motion) {
-        case TextMotion::MovingIn: return RepeatOnce - framesLeft * RepeatStep;
-        case TextMotion::Holding: return RepeatOnce;
+        case TextMotion::MovingIn: return FixedOne - framesLeft * RepeatStep;
+        case TextMotion::Holding: return FixedOne;
         case TextMotion::MovingOut: return framesLeft * RepeatStep + RepeatOutBase;
     }
-    return RepeatOnce;
+    return FixedOne;
 }
 
 }  // namespace
@@ -72,7 +83,7 @@ void RunReady(PlayerState& player) {
         const ReadyStageRow& stage = ReadyStages[player.ReadyStage - 1];
         const int16_t framesLeft = player.PhaseTimer;
         QueueDraw(stage.Graphic, player.ScreenX, player.ReadyTextY, ReadyDepth, 0, ReadyColour, stage.Flags,
-                  RepeatOnce, ReadyRepeatY(stage.Motion, framesLeft), nullptr);
+                  FixedOne, ReadyRepeatY(stage.Motion, framesLeft), nullptr);
 
         --player.PhaseTimer;
         if (player.PhaseTimer != 0) {
@@ -116,7 +127,7 @@ void ChargeShiftTimer(PlayerState& player) {
 }
 
 void CheckFinish(PlayerState& player) {
-    if ((player.ModeFlags & ModeFlags::Master) != 0 && player.Level >= LevelCap) {
+    if (IsMaster(player) && player.Level >= LevelCap) {
         player.Level = LevelCap;
         player.Phase = GamePhase::Completed;
     }

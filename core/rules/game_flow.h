@@ -12,7 +12,7 @@ void RunEntryDelay(PlayerState& player);
 void RunPreSpawn(PlayerState& player);
 // Left or Right held: ShiftTimer + 1, stopping at 255; neither: 0.
 void ChargeShiftTimer(PlayerState& player);
-// Level 999 under Master: the game is Completed.
+// LevelCap under Master: the game is Completed.
 void CheckFinish(PlayerState& player);
 
 }  // namespace zirk

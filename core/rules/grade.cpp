@@ -1,12 +1,25 @@
 #include "rules/grade.h"
 
 #include "state/player_state.h"
+#include "state/table_checks.h"
 #include "rules/medals.h"
 
 namespace zirk {
 
-// Points for 1..4 rows and the decay interval, by internal grade.
-const GradeRow GradeTable[51] = {
+namespace {
+
+constexpr uint8_t HighestGradeRow = 50;
+constexpr uint8_t HighestInternalGrade = 52;
+constexpr uint8_t LastComboRow = 9;
+constexpr uint8_t PointsPerGrade = 100;
+
+struct GradeRow {
+    uint8_t Points[4];     // for 1, 2, 3 and 4 rows
+    uint8_t DecayInterval; // frames per lost point
+};
+
+// Points for 1..4 rows and the decay interval, by internal grade; HighestGradeRow for anything higher.
+constexpr GradeRow GradeTable[] = {
     {{10, 20, 40, 50}, 125},  // 0
     {{10, 20, 30, 40}, 80},  // 1
     {{10, 20, 30, 40}, 80},  // 2
@@ -59,10 +72,22 @@ const GradeRow GradeTable[51] = {
     {{2, 12, 13, 30}, 10},  // 49
     {{2, 12, 13, 30}, 10},  // 50
 };
-static_assert(sizeof(GradeTable) / sizeof(GradeTable[0]) == 51);
+static_assert(CountOf(GradeTable) == HighestGradeRow + 1);
+
+// A zero would stop the points or the decay altogether: rows left short are caught here.
+constexpr bool GradeRowsFilled() {
+    for (const GradeRow& row : GradeTable) {
+        for (uint8_t points : row.Points) {
+            if (points == 0) return false;
+        }
+        if (row.DecayInterval == 0) return false;
+    }
+    return true;
+}
+static_assert(GradeRowsFilled());
 
 // Tenths, by ChainCount before the clear is counted, and rows 1..4.
-const uint8_t ComboTable[10][4] = {
+constexpr uint8_t ComboTable[][4] = {
     {10, 10, 10, 10},
     {10, 12, 14, 15},
     {10, 12, 15, 18},
@@ -74,10 +99,21 @@ const uint8_t ComboTable[10][4] = {
     {10, 15, 21, 26},
     {10, 20, 25, 30},
 };
-static_assert(sizeof(ComboTable) / sizeof(ComboTable[0]) == 10);
+static_assert(CountOf(ComboTable) == LastComboRow + 1);
+
+// A factor below 1.0 would take points away; a row left short is zero-filled and caught here.
+constexpr bool ComboFactorsAtLeastOne() {
+    for (const auto& row : ComboTable) {
+        for (uint8_t tenths : row) {
+            if (tenths < 10) return false;
+        }
+    }
+    return true;
+}
+static_assert(ComboFactorsAtLeastOne());
 
 // Grade g rises while InternalGrade is above GradeThreshold[g].
-const uint8_t GradeThreshold[17] = {
+constexpr uint8_t GradeThreshold[] = {
     0,   // "9"
     1,   // "8"
     2,   // "7"
@@ -96,15 +132,8 @@ const uint8_t GradeThreshold[17] = {
     28,  // "S7"
     30,  // "S8"
 };
-static_assert(sizeof(GradeThreshold) / sizeof(GradeThreshold[0]) == 17);
-
-namespace {
-
-constexpr uint8_t HighestGradeRow = 50;
-constexpr uint8_t HighestInternalGrade = 52;
-constexpr uint8_t LastComboRow = 9;
-constexpr uint16_t HighestGrade = 17;
-constexpr uint8_t PointsPerGrade = 100;
+static_assert(CountOf(GradeThreshold) == GradeCap && StrictlyRising(GradeThreshold));
+static_assert(GradeThreshold[GradeCap - 1] < HighestInternalGrade);
 
 const GradeRow& CurrentGradeRow(const PlayerState& player) {
     const uint8_t grade = player.Grading.InternalGrade;
@@ -165,8 +194,8 @@ void DecayGradePoints(PlayerState& player) {
 }
 
 void UpdateGrade(PlayerState& player) {
-    if ((player.StateFlags & StateFlags::GameOver) != 0) return;
-    while (player.Grade < HighestGrade && player.Grading.InternalGrade > GradeThreshold[player.Grade]) {
+    if (IsGameOver(player)) return;
+    while (player.Grade < GradeCap && player.Grading.InternalGrade > GradeThreshold[player.Grade]) {
         ++player.Grade;
     }
 }

@@ -12,10 +12,7 @@ namespace zirk {
 
 namespace {
 
-constexpr uint32_t ScoreCap = 999999;
 constexpr uint32_t AllClearMultiplier = 4;
-
-bool IsOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
 
 // Rows 1..FieldRows-2, the part of the well that can hold full rows.
 int TopTestedRow(const PlayerState& player) { return player.FieldRows - 2; }
@@ -54,10 +51,10 @@ void ResolveLock(PlayerState& player) {
     }
 
     uint32_t points = 0;
-    if (!IsOver(player)) points = ScoreClear(player, fullRows);
+    if (!IsGameOver(player)) points = ScoreClear(player, fullRows);
     if (fullRows > 0) EraseRows(player, mask);
 
-    if (!IsOver(player)) {
+    if (!IsGameOver(player)) {
         uint64_t score = player.Score;
         if (IsWellEmpty(player)) {
             StartAllClearEffect(player);
@@ -77,7 +74,7 @@ void ResolveLock(PlayerState& player) {
 
     player.BlockCount = CountBlocks(player);
 
-    if (!IsOver(player)) {
+    if (!IsGameOver(player)) {
         UpdateAllClearMedal(player);
         UpdateRecoveryMedal(player);
         UpdateRotateMedal(player);
@@ -119,7 +116,7 @@ void CollapseRows(PlayerState& player) {
     player.ClearedRows = 0;
 
     EnterEntryDelay(player, true);
-    if (!IsOver(player)) CheckFinish(player);
+    if (!IsGameOver(player)) CheckFinish(player);
 }
 
 bool IsWellEmpty(const PlayerState& player) {

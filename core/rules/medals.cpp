@@ -2,59 +2,48 @@
 
 #include "state/clock.h"
 #include "state/player_state.h"
+#include "state/table_checks.h"
 #include "rules/scoring.h"
 
 namespace zirk {
 
+namespace {
+
 // Four-row clears for bronze, silver, gold.
-const uint8_t SkillTarget[3] = {
+constexpr uint8_t SkillTarget[] = {
     10,
     20,
     35,
 };
-static_assert(sizeof(SkillTarget) == 3);
+static_assert(CountOf(SkillTarget) == GoldMedal && StrictlyRising(SkillTarget));
 
 // ChainCount values that give bronze, silver, gold.
-const uint8_t ComboTarget[3] = {
+constexpr uint8_t ComboTarget[] = {
     4,
     5,
     7,
 };
-static_assert(sizeof(ComboTarget) == 3);
+static_assert(CountOf(ComboTarget) == GoldMedal && StrictlyRising(ComboTarget));
 
 // Recoveries for bronze, silver, gold.
-const uint8_t RecoveryTarget[3] = {
+constexpr uint8_t RecoveryTarget[] = {
     1,
     2,
     4,
 };
-static_assert(sizeof(RecoveryTarget) == 3);
+static_assert(CountOf(RecoveryTarget) == GoldMedal && StrictlyRising(RecoveryTarget));
 
-// Levels at which the three rotation sections end.
-const uint16_t RotateSectionEnd[3] = {
-    300,
-    700,
-    999,
-};
-static_assert(sizeof(RotateSectionEnd) / sizeof(RotateSectionEnd[0]) == 3);
-
-namespace {
-
-constexpr uint8_t Gold = 3;
-constexpr uint16_t SectionCount = 10;
+constexpr uint32_t SectionTimeStep = 300;  // 5 s slower per medal level down
 constexpr uint16_t RecoveryHigh = 150;
 constexpr uint16_t RecoveryLow = 70;
 constexpr uint16_t RotationsPerPieceCounted = 4;
 constexpr uint16_t RotateSumLimit = 3000;
 constexpr uint32_t RotateAverageTenths = 12;  // 1.2 rotations per piece
 
-bool IsMaster(const PlayerState& player) { return (player.ModeFlags & ModeFlags::Master) != 0; }
-bool IsOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
-
 }  // namespace
 
 void CloseSections(PlayerState& player) {
-    if (IsOver(player)) return;
+    if (IsGameOver(player)) return;
     for (uint16_t i = player.Section; i < SectionCount; ++i) {
         if (player.Level < SectionEnd[i]) continue;
         CloseSection(player);
@@ -75,10 +64,10 @@ void CloseSection(PlayerState& player) {
 void UpdateSectionTimeMedal(PlayerState& player, uint32_t sectionFrames) {
     uint8_t result = 0;
     if (sectionFrames < SectionTarget) {
-        result = 3;
-    } else if (sectionFrames < SectionTarget + 300) {
+        result = GoldMedal;
+    } else if (sectionFrames < SectionTarget + SectionTimeStep) {
         result = 2;
-    } else if (sectionFrames < SectionTarget + 600) {
+    } else if (sectionFrames < SectionTarget + 2 * SectionTimeStep) {
         result = 1;
     }
     uint8_t& medal = player.Medals[Medal::SectionTime];
@@ -88,24 +77,24 @@ void UpdateSectionTimeMedal(PlayerState& player, uint32_t sectionFrames) {
 void UpdateSkillMedal(PlayerState& player) {
     ++player.FourRowClearCount;
     uint8_t& medal = player.Medals[Medal::SKill];
-    if (medal < Gold && player.FourRowClearCount >= SkillTarget[medal]) ++medal;
+    if (medal < GoldMedal && player.FourRowClearCount >= SkillTarget[medal]) ++medal;
 }
 
 void UpdateComboMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::COmbo];
-    for (uint8_t k = 0; k < 3; ++k) {
+    for (uint8_t k = 0; k < GoldMedal; ++k) {
         if (player.ChainCount == ComboTarget[k] && k + 1 > medal) medal = static_cast<uint8_t>(k + 1);
     }
 }
 
 void UpdateAllClearMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::AllClear];
-    if (player.BlockCount == 0 && medal < Gold) ++medal;
+    if (player.BlockCount == 0 && medal < GoldMedal) ++medal;
 }
 
 void UpdateRecoveryMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::REcovery];
-    if (medal >= Gold) return;
+    if (medal >= GoldMedal) return;
     if ((player.MedalFlags & MedalFlagBits::RecoveryPending) != 0) {
         if (player.BlockCount <= RecoveryLow) {
             ++player.RecoveryCount;
@@ -119,7 +108,7 @@ void UpdateRecoveryMedal(PlayerState& player) {
 
 void UpdateRotateMedal(PlayerState& player) {
     uint8_t& medal = player.Medals[Medal::ROtate];
-    if (medal >= Gold) {
+    if (medal >= GoldMedal) {
         player.RotationCount = 0;
         return;
     }
@@ -129,7 +118,7 @@ void UpdateRotateMedal(PlayerState& player) {
     ++player.RotatePieces;
 
     // Past the last section there is nothing left to judge.
-    if (player.RotateSection < 3 && player.Level >= RotateSectionEnd[player.RotateSection]) {
+    if (player.RotateSection < RotateSectionCount && player.Level >= RotateSectionEnd[player.RotateSection]) {
         ++player.RotateSection;
         if (player.RotatePieces > 0 &&
             static_cast<uint32_t>(player.RotateSum) * 10 / player.RotatePieces >= RotateAverageTenths) {

@@ -1,15 +1,21 @@
 #pragma once
 #include <cstdint>
 
+#include "state/player_state.h"
+#include "state/table_checks.h"
+
 namespace zirk {
 
-struct PlayerState;
+// Levels at which the three rotation sections end; the last with the game.
+inline constexpr uint16_t RotateSectionEnd[] = {
+    300,
+    700,
+    LevelCap,
+};
+constexpr uint8_t RotateSectionCount = CountOf(RotateSectionEnd);
+static_assert(RotateSectionCount == GoldMedal && StrictlyRising(RotateSectionEnd));
 
 constexpr uint32_t SectionTarget = 5400;  // 1:30:00 in frames
-extern const uint8_t SkillTarget[3];
-extern const uint8_t ComboTarget[3];
-extern const uint8_t RecoveryTarget[3];
-extern const uint16_t RotateSectionEnd[3];
 
 void CloseSections(PlayerState& player);
 void CloseSection(PlayerState& player);

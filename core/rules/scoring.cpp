@@ -7,24 +7,9 @@
 
 namespace zirk {
 
-const uint16_t SectionEnd[10] = {
-    100,
-    200,
-    300,
-    400,
-    500,
-    600,
-    700,
-    800,
-    900,
-    999,
-};
-static_assert(sizeof(SectionEnd) / sizeof(SectionEnd[0]) == 10);
-
 namespace {
 
-constexpr uint16_t LevelCap = 999;
-constexpr int LastSection = 9;
+constexpr int LastSection = SectionCount - 1;
 
 uint32_t HalfRoundedUp(uint32_t value) { return value / 2 + (value % 2 != 0 ? 1 : 0); }
 uint32_t QuarterRoundedUp(uint32_t value) { return value / 4 + (value % 4 != 0 ? 1 : 0); }
@@ -46,7 +31,7 @@ uint32_t ScoreClear(PlayerState& player, int n) {
 
     // Q comes from the raised level, before the cap.
     const uint32_t quarter = QuarterRoundedUp(player.Level);
-    if ((player.ModeFlags & ModeFlags::Master) != 0 && player.Level >= LevelCap) player.Level = LevelCap;
+    if (IsMaster(player) && player.Level >= LevelCap) player.Level = LevelCap;
 
     const int index = player.PlayerIndex;
     uint32_t points = (quarter + Input.SoftDropFrames[index] + 2u * Input.HardDropRows[index]) *
@@ -62,7 +47,7 @@ uint32_t ScoreClear(PlayerState& player, int n) {
 }
 
 void AdvanceLevel(PlayerState& player) {
-    if ((player.StateFlags & StateFlags::GameOver) != 0) return;
+    if (IsGameOver(player)) return;
     const int section = player.Section > LastSection ? LastSection : player.Section;
     const uint16_t limit = static_cast<uint16_t>(SectionEnd[section] - 1);
     player.Level = static_cast<uint16_t>(player.Level + 1);

@@ -1,12 +1,34 @@
 #pragma once
 #include <cstdint>
 
+#include "state/player_state.h"
+#include "state/table_checks.h"
+
 namespace zirk {
 
-struct PlayerState;
-
 // Level at which each of the ten sections ends.
-extern const uint16_t SectionEnd[10];
+inline constexpr uint16_t SectionEnd[] = {
+    100,
+    200,
+    300,
+    400,
+    500,
+    600,
+    700,
+    800,
+    900,
+    LevelCap,
+};
+static_assert(CountOf(SectionEnd) == SectionCount);
+
+// Every SectionLevels levels, but the last section ends at LevelCap.
+constexpr bool SectionEndsEvenlySpaced() {
+    for (uint16_t s = 0; s + 1 < SectionCount; ++s) {
+        if (SectionEnd[s] != (s + 1) * SectionLevels) return false;
+    }
+    return SectionEnd[SectionCount - 1] == LevelCap && LevelCap < SectionCount * SectionLevels;
+}
+static_assert(SectionEndsEvenlySpaced());
 
 // Scores one lock of n full rows (0..4): level, combo, grade, sections; returns the points.
 uint32_t ScoreClear(PlayerState& player, int n);

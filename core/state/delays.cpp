@@ -7,16 +7,24 @@ namespace zirk {
 
 namespace {
 
-constexpr uint16_t TableFirstLevel = 500;
-constexpr uint16_t MaxLevel = 999;
+// FNV-1a of each table as it was once spelled out entry by entry; the generated tables must match.
+constexpr uint32_t Fnv1a(const DelayTable& table) {
+    uint32_t hash = 2166136261u;
+    for (uint8_t frames : table.Frames) hash = (hash ^ frames) * 16777619u;  // modulo 2^32
+    return hash;
+}
+static_assert(Fnv1a(LockDelayTable) == 0xf06f31d5u);
+static_assert(Fnv1a(LineClearTable) == 0x587b3370u);
+static_assert(Fnv1a(EntryDelayTable) == 0xfd511becu);
+
 constexpr uint8_t LateGameLockDelay = 15;
 constexpr uint8_t LateGamePhaseDelay = 12;
 constexpr int16_t EarlyLineClearDelay = 40;
 constexpr int16_t EarlyEntryDelay = 25;
 
 void ClampLevel(PlayerState& player) {
-    if (player.Level > MaxLevel) {
-        player.Level = MaxLevel;
+    if (player.Level > LevelCap) {
+        player.Level = LevelCap;
     }
 }
 
@@ -62,7 +70,7 @@ void EnterEntryDelay(PlayerState& player, bool afterClearedRows) {
     } else {
         // Level is not clamped on this path; the index is, so no level can read past the table.
         const int index = player.Level - TableFirstLevel;
-        player.PhaseTimer = EntryDelayTable[index < 500 ? index : 500];
+        player.PhaseTimer = EntryDelayTable[index < DelayTableSize - 1 ? index : DelayTableSize - 1];
     }
     if (player.ModeFlags & ModeFlags::LateGame) {
         player.PhaseTimer = LateGamePhaseDelay;

@@ -7,6 +7,22 @@ namespace zirk {
 
 struct Playfield;
 
+// Caps of the counters that rate the player: reached and held, never wrapped.
+constexpr uint16_t LevelCap = 999;  // a Master game is finished when a clear reaches it
+constexpr uint32_t ScoreCap = 999999;
+constexpr uint16_t GradeCap = 17;
+constexpr uint8_t GoldMedal = 3;  // medal levels: 0 none, 1 bronze, 2 silver, 3 gold
+constexpr GameClock ClockCap = {40, 39, 59};
+
+// Ten sections of 100 levels; the last one ends at LevelCap instead of 1000.
+constexpr uint16_t SectionCount = 10;
+constexpr uint16_t SectionLevels = 100;
+// From this level the piece shifts faster and Down held over from the last lock no longer locks.
+constexpr uint16_t FastLevel = 900;
+
+// 1.0 in 16.16 fixed point: one row of PieceY, one whole copy of a drawing's repeat factor.
+constexpr int32_t FixedOne = 0x10000;
+
 namespace ModeFlags {
 constexpr uint16_t Master = 0x0002;      // finished at 999, sections, grade and medals, ghost at every level
 constexpr uint16_t Invisible = 0x0010;   // locked blocks fade out
@@ -164,5 +180,10 @@ struct PlayerState {
 };
 
 extern PlayerState Players[2];
+
+inline bool IsMaster(const PlayerState& player) { return (player.ModeFlags & ModeFlags::Master) != 0; }
+inline bool IsGameOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
+
+static_assert(sizeof(GradingRecord::SectionTimes) / sizeof(GameClock) == SectionCount);
 
 }  // namespace zirk

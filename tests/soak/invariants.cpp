@@ -13,16 +13,6 @@ namespace zirk::soak {
 
 namespace {
 
-constexpr uint32_t ScoreCap = 999999;
-constexpr uint16_t LevelCap = 999;
-constexpr uint16_t GradeCap = 17;
-constexpr uint8_t MedalCap = 3;
-constexpr GameClock ClockCap = {40, 39, 59};
-
-uint32_t TotalFrames(GameClock clock) {
-    return (uint32_t{clock.Minutes} * 60 + clock.Seconds) * 60 + clock.Frames;
-}
-
 bool IsKnownPhase(uint8_t phase) {
     switch (phase) {
         case GamePhase::Spawn:
@@ -76,13 +66,13 @@ bool InvariantChecker::CheckPlayer0() {
     lastLevel_ = player.Level;
     lastGrade_ = player.Grade;
     for (int medal = 0; medal < Medal::Count; ++medal) {
-        if (player.Medals[medal] > MedalCap) {
+        if (player.Medals[medal] > GoldMedal) {
             return Fail("medal " + std::to_string(medal) + " at level " +
                         std::to_string(player.Medals[medal]));
         }
     }
     const GameClock clock = player.Clock;
-    if (clock.Seconds > 59 || clock.Frames > 59 || TotalFrames(clock) > TotalFrames(ClockCap)) {
+    if (clock.Seconds > 59 || clock.Frames > 59 || ClockFrames(clock) > ClockFrames(ClockCap)) {
         return Fail("clock " + std::to_string(clock.Minutes) + ":" + std::to_string(clock.Seconds) +
                     ":" + std::to_string(clock.Frames));
     }
@@ -92,7 +82,7 @@ bool InvariantChecker::CheckPlayer0() {
     if (player.Level > MaxLevel) MaxLevel = player.Level;
     if (player.Score > MaxScore) MaxScore = player.Score;
     if (player.Grade > MaxGrade) MaxGrade = player.Grade;
-    if (TotalFrames(clock) > MaxClockFrames) MaxClockFrames = TotalFrames(clock);
+    if (ClockFrames(clock) > MaxClockFrames) MaxClockFrames = ClockFrames(clock);
     if (player.ModeFlags & ModeFlags::LateGame) SawLateGame = true;
     if (player.Phase == GamePhase::Completed) SawCompleted = true;
     return true;

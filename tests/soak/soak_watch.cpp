@@ -1,6 +1,7 @@
 #include "tests/soak/soak_watch.h"
 
 #include "state/player_state.h"
+#include "rules/medals.h"
 #include "host/running.h"
 
 namespace zirk::soak {
@@ -14,12 +15,12 @@ SoakWatch::SoakWatch(InvariantChecker& checker, testing::Autoplayer* player, Sta
     : checker_(checker), player_(player), start_(start) {}
 
 void SoakWatch::TakeUpAtStartPoint() {
-    constexpr uint16_t RotateSectionEnds[] = {300, 700};
     PlayerState& player = Players[0];
     player.Level = start_.Level;
-    player.Section = static_cast<uint16_t>(start_.Level / 100);
+    player.Section = static_cast<uint16_t>(start_.Level / SectionLevels);
     player.RotateSection = 0;
-    for (uint16_t end : RotateSectionEnds) player.RotateSection += start_.Level >= end;
+    // The last rotation section ends with the game, so only the ones before it can be behind.
+    for (uint8_t k = 0; k + 1 < RotateSectionCount; ++k) player.RotateSection += start_.Level >= RotateSectionEnd[k];
     player.Clock = start_.Clock;
     player.Grading.SectionStart = start_.Clock;
 }

@@ -5,6 +5,7 @@
 #include "pieces/collision.h"
 #include "state/playfield.h"
 #include "pieces/shapes.h"
+#include "pieces/spawn.h"
 
 namespace zirk::testing {
 
@@ -131,8 +132,6 @@ struct Probe {
     }
 };
 
-constexpr int16_t SpawnRow = 21;
-constexpr int16_t SpawnColumn = 4;
 constexpr int LookaheadCandidates = 6;
 constexpr double ToppedOut = 1e9;
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "state/delays.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
@@ -44,8 +45,8 @@ protected:
         p.ModeFlags = ModeFlags::PlayerZero;
         p.StateFlags = StateFlags::Playing;
         p.Combo = 1;
-        p.LockTimer = 30;
-        p.LockDelay = 30;
+        p.LockTimer = EarlyLockDelay;
+        p.LockDelay = EarlyLockDelay;
     }
 
     // One frame of keys for player 0, through the held and pressed update.
