@@ -12,7 +12,7 @@ namespace {
 
 // Appends to a fixed buffer; whatever would not fit (one unit kept for the terminating
 // zero) is cut off rather than written past the end.
-template <int Capacity>
+template <size_t Capacity>
 class ReportWriter {
 public:
     explicit ReportWriter(char16_t (&text)[Capacity]) : text_(text) {}
@@ -36,12 +36,12 @@ public:
     }
     size_t Finish() {
         text_[length_] = 0;
-        return static_cast<size_t>(length_);
+        return length_;
     }
 
 private:
     char16_t (&text_)[Capacity];
-    int length_ = 0;
+    size_t length_ = 0;
 };
 
 // Out-of-range levels and grades would read past the tables: they show as the highest.

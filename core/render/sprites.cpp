@@ -32,7 +32,7 @@ constexpr std::array<char16_t, FrameWidth * FrameHeight> MakeWellFrame() {
             if (top) unit = left ? u'\u2554' : right ? u'\u2557' : u'\u2550';
             else if (bottom) unit = left ? u'\u255A' : right ? u'\u255D' : u'\u2550';
             else if (left || right) unit = u'\u2551';
-            units[row * FrameWidth + column] = unit;
+            units[static_cast<size_t>(row * FrameWidth + column)] = unit;
         }
     }
     return units;
@@ -146,7 +146,7 @@ constexpr std::array<char16_t, FireworkFrames * FireworkCells> DecodeFirework() 
         const FireworkArt& art = FireworkTable[FireworkFrameArt[frame]];
         for (int row = 0; row < FireworkSide; ++row) {
             for (int column = 0; column < FireworkSide; ++column) {
-                units[frame * FireworkCells + row * FireworkSide + column] =
+                units[static_cast<size_t>(frame * FireworkCells + row * FireworkSide + column)] =
                     DecodeFireworkLetter(art.Rows[row][column]);
             }
         }

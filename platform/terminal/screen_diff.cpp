@@ -61,7 +61,7 @@ void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns,
             const uint16_t attributes = cell.Attributes & ColourBits;
             if (!fullRepaint && cell.Char == old.Char && attributes == (old.Attributes & ColourBits)) continue;
             if (cursorColumn != column) {
-                AppendCursorMove(origin.Column + column, origin.Row + row, out);
+                AppendCursorMove(static_cast<uint32_t>(origin.Column + column), static_cast<uint32_t>(origin.Row + row), out);
             }
             if (!colourKnown || attributes != colour) {
                 AppendColour(attributes, out);

@@ -145,9 +145,11 @@ void InstallSignalHandlers() {
     TerminalRecord.PreviousCount = 0;
     // No SA_RESTART: a signal must end a waiting poll so the loop sees it at once.
     for (int signal : StopSignals) Install(signal, OnStop, 0);
-    for (int signal : CrashSignals) Install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+    // sa_flags is an int while the flag macros are unsigned.
+    constexpr int CrashFlags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+    for (int signal : CrashSignals) Install(signal, OnCrash, CrashFlags);
 #ifdef SIGRTMIN
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnCrash, CrashFlags);
 #endif
     for (int signal : IgnoredSignals) Install(signal, SIG_IGN, 0);
     constexpr void (*OtherHandlers[])(int) = {OnSuspend, OnContinue, OnResize};

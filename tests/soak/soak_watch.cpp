@@ -20,7 +20,7 @@ void SoakWatch::TakeUpAtStartPoint() {
     player.Section = static_cast<uint16_t>(start_.Level / SectionLevels);
     player.RotateSection = 0;
     // The last rotation section ends with the game, so only the ones before it can be behind.
-    for (uint8_t k = 0; k + 1 < RotateSectionCount; ++k) player.RotateSection += start_.Level >= RotateSectionEnd[k];
+    for (uint8_t k = 0; k + 1 < RotateSectionCount; ++k) if (start_.Level >= RotateSectionEnd[k]) ++player.RotateSection;
     player.Clock = start_.Clock;
     player.Grading.SectionStart = start_.Clock;
 }

@@ -10,7 +10,7 @@ namespace {
 using RandomizerTest = GameTest;
 
 uint32_t Step(uint32_t seed) { return seed * 1103515245u + 12345u; }
-uint8_t DrawOf(uint32_t seed) { return ((seed >> 10) & 0x7FFF) % 7; }
+uint8_t DrawOf(uint32_t seed) { return static_cast<uint8_t>(((seed >> 10) & 0x7FFF) % 7); }
 
 TEST_F(RandomizerTest, StepsTheGeneratorFromStateZero) {
     P().RandomSeed = 0;

@@ -75,9 +75,9 @@ TEST_P(BlitTest, WritesExactlyTheCellsInsideTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipping, BlitTest, ::testing::ValuesIn(BlitCases),
-                         [](const ::testing::TestParamInfo<BlitCase>& info) {
+                         [](const ::testing::TestParamInfo<BlitCase>& caseInfo) {
                              std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
+                             for (const char* p = caseInfo.param.Name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -235,7 +235,7 @@ TEST_F(EffectsTest, FireworkBurstsOnceAndTheWordStaysASecond) {
             }
         }
         if (updates == 20) {
-            const uint8_t colour = Draws.Entries[0].ColourWord & 0xFF;
+            const uint8_t colour = static_cast<uint8_t>(Draws.Entries[0].ColourWord & 0xFF);
             EXPECT_TRUE(colour == 12 || colour == 14 || colour == 10 || colour == 11 || colour == 9);
             RunDrawQueue(Screen);
             // The word on row 25, columns 10 to 15; the burst in columns 9 to 16, rows 27 to 34.

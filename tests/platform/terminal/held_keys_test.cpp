@@ -249,10 +249,10 @@ TEST(HeldKeys, XtermCaptureHoldsTheRepeatedKey) {
         if (read.TimeMs >= 3000 && read.TimeMs <= 4500) FeedRead(decoder, read.Bytes, read.TimeMs, Split::Whole, collect);
     }
     const std::vector<uint8_t> frames = Frames(events, 3000, 4600);
-    const auto frameAt = [&](uint64_t ms) { return frames[static_cast<size_t>((ms - 3000) / FrameMs)]; };
+    const auto frameAt = [&](uint64_t ms) { return frames[static_cast<size_t>(static_cast<double>(ms - 3000) / FrameMs)]; };
     EXPECT_EQ(frameAt(3300), 0);  // between the press and the first repeat it looks up
     EXPECT_EQ(Presses(frames, ABit), 2);
-    for (uint64_t ms = 3700; ms <= 4219 + HeldKeys::RepeatHoldMs - FrameMs; ms += 10) {
+    for (uint64_t ms = 3700; static_cast<double>(ms) <= 4219 + HeldKeys::RepeatHoldMs - FrameMs; ms += 10) {
         EXPECT_EQ(frameAt(ms), ABit) << ms;
     }
     EXPECT_EQ(frameAt(4219 + HeldKeys::RepeatHoldMs + 17), 0);

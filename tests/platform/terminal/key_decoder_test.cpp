@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
             // tmux glued the Escape to the F3 that followed it: ESC ESC O R.
             CaptureCase{"kitty-tmux.log", false, LegacySession}),
         ::testing::Values(Split::Whole, Split::ByteByByte)),
-    [](const ::testing::TestParamInfo<CaptureReplay::ParamType>& info) {
-        std::string name = std::get<0>(info.param).File;
+    [](const ::testing::TestParamInfo<CaptureReplay::ParamType>& caseInfo) {
+        std::string name = std::get<0>(caseInfo.param).File;
         name = name.substr(0, name.find('.'));
         for (char& c : name) {
             if (c == '-') c = '_';
         }
-        return name + (std::get<1>(info.param) == Split::Whole ? "_WholeReads" : "_ByteByByte");
+        return name + (std::get<1>(caseInfo.param) == Split::Whole ? "_WholeReads" : "_ByteByByte");
     });
 
 TEST(KeyDecoder, KittyEventsCarryTheirReleaseFlag) {

@@ -18,7 +18,7 @@ namespace {
 // and UTF-8 characters. Colours are kept as console attribute words again.
 class ModelTerminal {
 public:
-    ModelTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows, {0, 0}) {}
+    ModelTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns * rows), {0, 0}) {}
 
     void Write(std::string_view bytes) {
         for (size_t i = 0; i < bytes.size();) {
@@ -46,14 +46,14 @@ public:
             for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
             ASSERT_GE(c, 0x20u) << "control character written";
             ASSERT_LT(column_, columns_) << "written past the right edge";
-            cells_[row_ * columns_ + column_] = {c, attributes_};
+            cells_[static_cast<size_t>(row_ * columns_ + column_)] = {c, attributes_};
             ++column_;
             i += length;
         }
     }
 
     CharInfo At(int column, int row) const {
-        const Cell& cell = cells_[row * columns_ + column];
+        const Cell& cell = cells_[static_cast<size_t>(row * columns_ + column)];
         return {static_cast<uint16_t>(cell.Char), cell.Attributes};
     }
 
