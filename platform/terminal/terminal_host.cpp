@@ -224,7 +224,8 @@ void TerminalHost::Close() {
         TerminalRecord.RestoreLength = 0;
     }
     if (!reports_.empty()) WriteAll(reports_.data(), reports_.size());
-    if (tookOver_ && !kitty_ && !inputClosed_) {
+    // A replay's keys came from its file: there were no held keys to guess.
+    if (tookOver_ && !kitty_ && !inputClosed_ && !options_.Replay) {
         const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
         [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
         written = write(STDERR_FILENO, advice.data(), advice.size());
@@ -356,6 +357,7 @@ void TerminalHost::AddReport(const char16_t* text) {
         }
     }
     out_.AppendByte('\n');
+    if (!reports_.empty()) reports_ += '\n';  // a blank line between one game's report and the next
     reports_.append(out_.Data(), out_.Size());
 }
 
