@@ -138,6 +138,42 @@ public:
 
     void Signal(int signal) const { kill(child_, signal); }
 
+    // Types `total` random bytes (from `seed`) as fast as the game takes them, then Escape,
+    // while emulating its output, until the game ends; whether it ended, and its wait status.
+    bool Flood(size_t total, uint32_t seed, int timeoutMs, int& status) {
+        const int flags = fcntl(master_, F_GETFL);
+        fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        uint32_t random = seed;
+        char chunk[4096];
+        size_t sent = 0;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        bool ended = false;
+        bool escapeSent = false;
+        while (!ended && Clock::now() < end) {
+            if (sent < total) {
+                for (char& byte : chunk) {
+                    random = random * 1664525u + 1013904223u;
+                    byte = static_cast<char>(random >> 24);
+                    // A suspend waits for a shell's fg, and this terminal has no shell.
+                    if (byte == '\x1a') byte = 'z';
+                }
+                const ssize_t written = write(master_, chunk, sizeof chunk);
+                if (written > 0) sent += static_cast<size_t>(written);
+            }
+            if (sent >= total && !escapeSent) {
+                escapeSent = write(master_, "\x1b", 1) == 1;  // the flood is over: Escape ends the game
+            }
+            Pump(1);
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = 0;
+                ended = true;
+            }
+        }
+        for (int i = 0; i < 20; ++i) Pump(5);  // whatever it wrote last
+        fcntl(master_, F_SETFL, flags);
+        return ended;
+    }
+
     // Sets the terminal's modes behind the game's back.
     void SetModes(const termios& modes) const { tcsetattr(slave_, TCSANOW, &modes); }
 
@@ -591,6 +627,40 @@ TEST(TerminalGame, FatalSignalsGiveTheTerminalBackAndEndTheProcess) {
         EXPECT_TRUE(terminal.CursorVisible()) << c.name;
         EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.name;
         EXPECT_NE(terminal.Output().find("\x1b[<u"), std::string::npos) << c.name << ": kitty flags not popped";
+    }
+}
+
+// Megabytes of random bytes typed into the game, Ctrl+C, Ctrl+S, Ctrl+\\ and escape
+// sequences among them, then Escape: the game ends, gives the terminal back, and its report
+// and notice are printed. The terminal keeps unread output on a signal key (NOFLSH): by
+// default the kernel throws away output that the reader has not read yet when a Ctrl+C
+// arrives after the game has given the terminal back, which no program can prevent.
+TEST(TerminalGame, ARandomFloodEndsTheGameWithItsNotice) {
+    constexpr size_t FloodBytes = 10 << 20;
+    for (uint32_t seed : {1u, 2u}) {
+        EmulatedTerminal terminal(false);
+        termios modes = terminal.Modes();
+        modes.c_lflag |= NOFLSH;
+        terminal.SetModes(modes);
+        terminal.Start(ZIRK_BINARY);
+        ASSERT_TRUE(terminal.WaitFor([&] { return WellShown(terminal); }, 5000)) << "seed " << seed;
+        int status = 0;
+        ASSERT_TRUE(terminal.Flood(FloodBytes, seed, 60000, status)) << "seed " << seed << ": still running";
+        // Flood bytes the terminal still held are read as Ctrl+C or Ctrl+\\ once it is given
+        // back: after the report and the notice they may end the process as they would any.
+        const bool signalTypedLate = WIFSIGNALED(status) && (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGQUIT);
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || signalTypedLate)
+            << "seed " << seed << ": wait status " << status;
+        EXPECT_FALSE(terminal.AlternateScreen()) << "seed " << seed;
+        EXPECT_TRUE(terminal.CursorVisible()) << "seed " << seed;
+        EXPECT_TRUE(SameModes(terminal.Modes(), modes)) << "seed " << seed;
+        const std::string& output = terminal.Output();
+        const size_t leave = output.rfind("\x1b[?1049l");
+        ASSERT_NE(leave, std::string::npos) << "seed " << seed;
+        EXPECT_NE(output.find("Medal COmbo:", leave), std::string::npos)
+            << "seed " << seed << ": no report after the terminal was given back";
+        EXPECT_NE(output.find("does not report key releases", leave), std::string::npos)
+            << "seed " << seed << ": no notice after the terminal was given back";
     }
 }
 
