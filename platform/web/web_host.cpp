@@ -71,14 +71,9 @@ void WebHost::KeyUp(uint8_t bit) {
 
 void WebHost::FocusLost() { keys_.ReleaseAll(); }
 
-void WebHost::ControlKey(Control control) {
+void WebHost::ControlKey(ControlEvent event) {
     inputArrived_ = true;
-    if (scripted_) return;
-    switch (control) {
-        case Control::Escape: pendingControls_.Add(ControlEvent::Escape); break;
-        case Control::StepFrames: pendingControls_.Add(ControlEvent::StepFrames); break;
-        case Control::RunFrames: pendingControls_.Add(ControlEvent::RunFrames); break;
-    }
+    if (!scripted_) pendingControls_.Add(event);
 }
 
 }  // namespace zirk

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/console_host.h"
+#include "host/control_events.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/script_playback.h"
 #include "platform/web/game_record.h"
@@ -18,8 +19,6 @@ namespace zirk {
 // script; the grid and the report are kept for the page to draw and show.
 class WebHost final : public ConsoleHost {
 public:
-    enum class Control : uint8_t { Escape, StepFrames, RunFrames };
-
     // An empty script means the keyboard plays.
     void Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool scripted);
 
@@ -35,7 +34,7 @@ public:
     void KeyDown(uint8_t bit);
     void KeyUp(uint8_t bit);
     void FocusLost();
-    void ControlKey(Control control);
+    void ControlKey(ControlEvent event);
     // While frames advance only on input (F3), whether an event has come since the last frame.
     bool InputArrived() const { return inputArrived_; }
 

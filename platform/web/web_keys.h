@@ -1,15 +1,55 @@
 #pragma once
 #include <cstdint>
 
+#include "host/control_events.h"
+#include "state/input_state.h"
+
 namespace zirk {
+
+// The page's keys by the browser's event.code, so that the layout of the keyboard does not
+// matter. The page takes these tables from the module at start-up.
+struct PageGameKey {
+    const char* Code;
+    uint8_t Bit;
+};
+inline constexpr PageGameKey PageGameKeys[] = {
+    {"KeyD", KeyBits::D},
+    {"KeyS", KeyBits::S},
+    {"KeyA", KeyBits::A},
+    {"ArrowLeft", KeyBits::Left},
+    {"ArrowRight", KeyBits::Right},
+    {"ArrowDown", KeyBits::Down},
+    {"ArrowUp", KeyBits::Up},
+};
+
+struct PageControlKey {
+    const char* Code;
+    ControlEvent Event;
+};
+inline constexpr PageControlKey PageControlKeys[] = {
+    {"Escape", ControlEvent::Escape},
+    {"F3", ControlEvent::StepFrames},
+    {"F4", ControlEvent::RunFrames},
+};
+
+// Every game key once, and nothing else.
+constexpr bool EachKeyBitOnce() {
+    unsigned seen = 0;
+    for (const PageGameKey& key : PageGameKeys) {
+        if ((seen & key.Bit) != 0 || (key.Bit & (KeyBits::Rotation | KeyBits::Arrows)) != key.Bit) return false;
+        seen |= key.Bit;
+    }
+    return seen == (KeyBits::Rotation | KeyBits::Arrows);
+}
+static_assert(EachKeyBitOnce());
 
 // The game keys from a browser's key events, sampled once per frame. A key is down from
 // its keydown to its keyup; a key pressed and released between two samples counts as
 // down in the one sample after it.
 class WebKeys {
 public:
-    // bit is one key bit (0x02 D ... 0x80 Up). A press of a key already down (the
-    // browser's auto-repeat) changes nothing.
+    // bit is one of KeyBits. A press of a key already down (the browser's auto-repeat)
+    // changes nothing.
     void Press(uint8_t bit);
     void Release(uint8_t bit);
     // The page lost the focus: it hears no keyup any more.

@@ -1,6 +1,8 @@
 // The game in a web page: the page's script calls these once it has the WebAssembly, then
 // once per animation callback, and for each key event it hears.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/web_host.h"
+#include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
@@ -23,6 +26,9 @@ namespace {
 using namespace zirk;
 
 enum class PageState : int { Running = 0, GameOver = 1, Stopped = 2, FrameLimit = 3 };
+// By PageState: what window.zirk.ended() says, and the end in the state zirk-sim prints.
+constexpr const char* PageStateNames[] = {"running", "gameover", "escape", "frames"};
+static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1);
 
 // The page's console host and the state of its frame loop: one for the page's life.
 struct WebGame {
@@ -41,6 +47,30 @@ WebGame Game;
 }  // namespace
 
 extern "C" {
+
+// What the page needs of the game, as JSON, once at start-up: the grid's size, the key
+// bits and control events by event.code, and the names of zirk_state's values.
+EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
+    std::string& out = Game.Text;
+    out = "{\"columns\":" + std::to_string(ScreenColumns) + ",\"rows\":" + std::to_string(ScreenRows);
+    out += ",\"gameKeys\":{";
+    for (const PageGameKey& key : PageGameKeys) {
+        if (&key != PageGameKeys) out += ',';
+        out += '"' + std::string(key.Code) + "\":" + std::to_string(key.Bit);
+    }
+    out += "},\"controlKeys\":{";
+    for (const PageControlKey& key : PageControlKeys) {
+        if (&key != PageControlKeys) out += ',';
+        out += '"' + std::string(key.Code) + "\":" + std::to_string(static_cast<int>(key.Event));
+    }
+    out += "},\"states\":[";
+    for (const char* name : PageStateNames) {
+        if (name != PageStateNames[0]) out += ',';
+        out += '"' + std::string(name) + '"';
+    }
+    out += "]}";
+    return out.c_str();
+}
 
 // Starts a game; script null lets the keyboard play. Returns null, or a line naming what
 // is wrong with the script.
@@ -105,9 +135,9 @@ EMSCRIPTEN_KEEPALIVE void zirk_key(int bit, int down) {
 
 EMSCRIPTEN_KEEPALIVE void zirk_focus_lost() { Game.Host.FocusLost(); }
 
-// 0 Escape, 1 F3, 2 F4.
+// control: a ControlEvent, as zirk_page_constants names them.
 EMSCRIPTEN_KEEPALIVE void zirk_control(int control) {
-    Game.Host.ControlKey(static_cast<WebHost::Control>(control));
+    Game.Host.ControlKey(static_cast<ControlEvent>(control));
 }
 
 // The grid as it stands, exactly as zirk-sim --dump screen prints it.
@@ -119,9 +149,9 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_screen_text() {
 
 // The run and player 0's record, as zirk-sim --dump state prints them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
-    constexpr const char* EndNames[] = {nullptr, "gameover", "escape", nullptr};
-    const sim::RunSummary run{Game.FramesRun, EndNames[static_cast<int>(Game.State)], TickSeed, FrameCounter,
-                              Running.load()};
+    const bool ended = Game.State == PageState::GameOver || Game.State == PageState::Stopped;
+    const sim::RunSummary run{Game.FramesRun, ended ? PageStateNames[static_cast<int>(Game.State)] : nullptr,
+                              TickSeed, FrameCounter, Running.load()};
     Game.Text.clear();
     sim::AppendStateJson(Game.Text, run, Input, Players[0]);
     return Game.Text.c_str();

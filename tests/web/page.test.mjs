@@ -145,3 +145,47 @@ test('live keys: a tap is one frame, a held Left takes the first piece to the wa
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('every game key reaches the game by its place on the keyboard, and F3 steps frames until F4', async () => {
+  const { page, problems } = await openPage({ seed: 7 });
+  const frames = () => page.evaluate(() => window.zirk.frames());
+  const framesAtLeast = (n) => page.waitForFunction((least) => window.zirk.frames() >= least, n, Patience);
+  // Counted in display refreshes, not time: unblocked, the page runs a frame in about each.
+  const refreshes = (count) => page.evaluate((n) => new Promise((done) => {
+    const next = () => (--n === 0 ? done() : window.requestAnimationFrame(next));
+    window.requestAnimationFrame(next);
+  }), count);
+  const tap = (code) => page.evaluate((c) => {
+    // key as a layout other than the usual would give it: only the code may count.
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: c, key: 'Unidentified' }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code: c, key: 'Unidentified' }));
+  }, code);
+  const keys = [['KeyD', '02'], ['KeyS', '04'], ['KeyA', '08'], ['ArrowLeft', '10'], ['ArrowRight', '20'], ['ArrowDown', '40'], ['ArrowUp', '80']];
+  for (const [code] of keys) {
+    const before = await frames();
+    await tap(code);
+    // The tap's frame, then one without keys.
+    await framesAtLeast(before + 2);
+  }
+
+  await page.keyboard.press('F3');
+  await refreshes(10);
+  const stepped = await frames();
+  await refreshes(30);
+  assert.equal(await frames(), stepped, 'F3: no frame without an input event');
+  await tap('KeyD');
+  await framesAtLeast(stepped + 1);
+  await refreshes(30);
+  assert.equal(await frames(), stepped + 1, 'F3: one frame per input event');
+  await page.keyboard.press('F4');
+  await framesAtLeast(stepped + 30);
+
+  await page.keyboard.press('Escape');
+  await page.locator('#dialog').waitFor({ state: 'visible', ...Patience });
+  const played = await page.evaluate(() => window.zirk.record());
+  const tokens = played.split('\n').slice(1).join(' ').trim().split(' ').filter((t) => !t.startsWith('00'));
+  assert.deepEqual(tokens, [...keys.map(([, bits]) => bits), '02', 'esc']);
+  assert.equal(await page.evaluate(() => window.zirk.screen()), sim(['--seed', '7', '--dump', 'screen'], played));
+  assert.deepEqual(problems, []);
+  await page.close();
+});

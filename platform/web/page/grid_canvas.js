@@ -1,11 +1,11 @@
-// The 80 by 50 cell grid on a canvas, in the console's 16 colours. Box-drawing and shade
-// characters are drawn as rectangles on whole device pixels, so they stay crisp at any size.
-function ZirkGridCanvas(canvas) {
-  var Columns = 80, Rows = 50;
+// The console's cell grid (its size from the module) on a canvas, in the console's 16
+// colours. Box-drawing and shade characters are drawn as rectangles on whole device
+// pixels, so they stay crisp at any size.
+function ZirkGridCanvas(canvas, columns, rows) {
   var Palette = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000', '#c0c0c0',
                  '#808080', '#0000ff', '#00ff00', '#00ffff', '#ff0000', '#ff00ff', '#ffff00', '#ffffff'];
   var context = canvas.getContext('2d', { alpha: false });
-  var shown = new Uint32Array(Columns * Rows);
+  var shown = new Uint32Array(columns * rows);
   var cell = 1;
 
   // Double lines: offsets of the two strokes from the cell's middle, and their width.
@@ -48,7 +48,7 @@ function ZirkGridCanvas(canvas) {
   }
 
   function drawCell(index, character, attributes) {
-    var x = (index % Columns) * cell, y = Math.floor(index / Columns) * cell;
+    var x = (index % columns) * cell, y = Math.floor(index / columns) * cell;
     context.fillStyle = Palette[(attributes >> 4) & 15];
     context.fillRect(x, y, cell, cell);
     if (character <= 0x20) return;
@@ -62,9 +62,9 @@ function ZirkGridCanvas(canvas) {
   // console's 8 by 8 font; everything is drawn again.
   this.fit = function (width, height) {
     var ratio = window.devicePixelRatio || 1;
-    cell = Math.max(1, Math.floor(Math.min(width * ratio / Columns, height * ratio / Rows)));
-    canvas.width = cell * Columns;
-    canvas.height = cell * Rows;
+    cell = Math.max(1, Math.floor(Math.min(width * ratio / columns, height * ratio / rows)));
+    canvas.width = cell * columns;
+    canvas.height = cell * rows;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
     context.font = 'bold ' + cell + 'px monospace';
@@ -73,10 +73,10 @@ function ZirkGridCanvas(canvas) {
     shown.fill(0xFFFFFFFF);
   };
 
-  // cells: 8000 16-bit words, a character and an attribute word per cell. Only the cells
+  // cells: two 16-bit words per cell, a character and an attribute word. Only the cells
   // that differ from what the canvas shows are drawn.
   this.draw = function (cells) {
-    for (var i = 0; i < Columns * Rows; ++i) {
+    for (var i = 0; i < columns * rows; ++i) {
       var character = cells[2 * i], attributes = cells[2 * i + 1] & 0xFF;
       var key = character | (attributes << 16);
       if (shown[i] === key) continue;

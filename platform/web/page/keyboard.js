@@ -1,15 +1,11 @@
-// The page's keys by event.code, so that the layout of the keyboard does not matter.
-var ZirkGameKeys = {
-  KeyD: 0x02, KeyS: 0x04, KeyA: 0x08,
-  ArrowLeft: 0x10, ArrowRight: 0x20, ArrowDown: 0x40, ArrowUp: 0x80,
-};
-var ZirkControlKeys = { Escape: 0, F3: 1, F4: 2 };
-
 // Hands the game its key events while it runs; onDialogKey gets the keys while a dialog
-// is up instead.
-function ZirkListenToKeys(game, dialogOpen, onDialogKey) {
+// is up instead. constants: the module's zirk_page_constants, whose gameKeys and
+// controlKeys map event.code (the key's place, whatever the layout) to a key bit or a
+// control event.
+function ZirkListenToKeys(game, constants, dialogOpen, onDialogKey) {
+  function lookUp(table, code) { return Object.prototype.hasOwnProperty.call(table, code) ? table[code] : undefined; }
   function handle(event, down) {
-    var bit = ZirkGameKeys[event.code], control = ZirkControlKeys[event.code];
+    var bit = lookUp(constants.gameKeys, event.code), control = lookUp(constants.controlKeys, event.code);
     if (bit === undefined && control === undefined && event.code !== 'Enter') return;
     // F3 would open the browser's search, the arrows would scroll.
     event.preventDefault();

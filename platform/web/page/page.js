@@ -5,12 +5,13 @@
 //   ?frames=N   the game stops after N frames and stays on screen
 //   ?unpaced=1  frames run back to back, for measuring them
 (function (game) {
-  var State = { Running: 0, GameOver: 1, Stopped: 2, FrameLimit: 3 };
   var TimingCapacity = 1 << 17;
   var parameters = new URLSearchParams(window.location.search);
   var canvas = document.getElementById('grid');
   var dialog = document.getElementById('dialog');
-  var grid = new ZirkGridCanvas(canvas);
+  // From the module once it is ready: zirk_page_constants.
+  var constants = null;
+  var grid = null;
   var timings = new Float64Array(TimingCapacity);
   var timingCount = 0;
   var error = null;
@@ -26,7 +27,12 @@
 
   function text(pointer) { return pointer === 0 ? null : game.UTF8ToString(pointer); }
 
-  function cells() { return game.HEAPU16.subarray(game._zirk_cells() >> 1, (game._zirk_cells() >> 1) + 8000); }
+  function cells() {
+    var first = game._zirk_cells() >> 1;
+    return game.HEAPU16.subarray(first, first + 2 * constants.columns * constants.rows);
+  }
+
+  function stateName() { return constants.states[game._zirk_state()]; }
 
   function start() {
     var seed = numberParameter('seed');
@@ -68,10 +74,10 @@
       if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
     } while (!paced && performance.now() < budgetEnd);
     grid.draw(cells());
-    var state = game._zirk_state();
-    if (dialog.hidden && state === State.GameOver && !dialogShownFor(state)) {
+    var state = stateName();
+    if (dialog.hidden && state === 'gameover' && !dialogShownFor(state)) {
       showDialog('ZIRK Game Over', text(game._zirk_report()));
-    } else if (dialog.hidden && state === State.Stopped && !dialogShownFor(state)) {
+    } else if (dialog.hidden && state === 'escape' && !dialogShownFor(state)) {
       showDialog('ZIRK Game Record', text(game._zirk_record()));
     }
     window.requestAnimationFrame(onAnimationFrame);
@@ -94,7 +100,7 @@
     // The run and player 0's record as zirk-sim --dump state prints them, parsed.
     state: function () { return JSON.parse(text(game._zirk_state_json())); },
     record: function () { return text(game._zirk_record()); },
-    ended: function () { return ['running', 'gameover', 'escape', 'frames'][game._zirk_state()]; },
+    ended: stateName,
     error: function () { return error; },
     // Wall-clock milliseconds of each frame function call so far, in frame order.
     frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
@@ -102,6 +108,8 @@
 
   game.onRuntimeInitialized = function () {
     try {
+      constants = JSON.parse(text(game._zirk_page_constants()));
+      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
       grid.fit(window.innerWidth, window.innerHeight);
       start();
     } catch (failure) {
@@ -111,7 +119,7 @@
     }
     window.addEventListener('resize', fit);
     dialog.querySelector('button').addEventListener('click', function () { ++gameNumber; playAgain(); });
-    ZirkListenToKeys(game, function () { return !dialog.hidden; }, function (code) {
+    ZirkListenToKeys(game, constants, function () { return !dialog.hidden; }, function (code) {
       if (code === 'Enter') { ++gameNumber; playAgain(); }
     });
     window.requestAnimationFrame(onAnimationFrame);
