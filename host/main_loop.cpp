@@ -88,6 +88,8 @@ FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record) {
 
     // Game over is tested first: an Escape in the same frame still gets the report.
     if (IsGameOver(Players[0])) {
+        // The game has no more frames: its record is whole while the box waits.
+        if (record != nullptr) record->Finish();
         ShowGameReport(host, Players[0]);
         return FrameOutcome::GameOver;
     }

@@ -33,7 +33,8 @@ bool StartGame(ConsoleHost& host);
 void StartNextGame(ConsoleHost& host);
 
 // One whole frame, from the frame wait to the end-of-game test, the report included. The
-// frame's keys and Escape go to record, when given, before the report is shown.
+// frame's keys and Escape go to record, when given; after a game over's frame the record is
+// finished before the report is shown.
 FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record = nullptr);
 
 // The end: gives the console back.

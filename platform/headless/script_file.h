@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/headless/key_script.h"
@@ -10,5 +11,8 @@ namespace zirk {
 // False with one line in error (naming the file, and the line and token) when the file
 // cannot be read or is not a key script.
 bool ReadScriptFile(const std::string& path, KeyScript& script, std::string& error);
+// The same from a file already open, which stays open; path names it in messages as
+// ReadScriptFile would ("-": standard input).
+bool ReadScriptStream(std::FILE* file, const std::string& path, KeyScript& script, std::string& error);
 
 }  // namespace zirk

@@ -1,17 +1,59 @@
+// The game in a Windows console.
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
+#include "platform/headless/key_script.h"
+#include "platform/windows/console_options.h"
+#include "platform/windows/record_file.h"
+#include "platform/windows/replay_file.h"
+#include "platform/windows/wide_name.h"
 #include "platform/windows/windows_console_host.h"
 
+namespace {
+
+constexpr int BadInput = 2;
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "zirk: %s\n", problem.c_str());
+    return BadInput;
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-    const zirk::GameCommandLine<wchar_t> commandLine = zirk::ParseGameCommandLine(argc, argv, false);
+    using namespace zirk;
+    const GameCommandLine<wchar_t> commandLine = ParseGameCommandLine(argc, argv, false);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
-    // The console build has no file options yet: refused before the console is touched.
-    if (commandLine.RecordPath != nullptr || commandLine.ReplayPath != nullptr) {
-        std::fputs("zirk: --record and --replay need the terminal build for now; record with zirk-sim\n", stderr);
-        return 2;
+
+    // Both files are dealt with before the console is touched.
+    ConsoleOptions options;
+    std::string error;
+    if (commandLine.ReplayPath != nullptr) {
+        KeyScript script;
+        if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return Fail(error);
+        options.Replay = true;
+        options.ReplaySeed = script.HasSeed ? script.Seed : 0;
+        options.ReplayScript = std::move(script.Runs);
     }
-    zirk::WindowsConsoleHost host;
-    return zirk::RunGameAsProgram(host);
+    ConsoleRecordFile recordFile;
+    KeyRecord record(&ConsoleRecordFile::Write, &recordFile);
+    KeyRecord* recording = nullptr;
+    if (commandLine.RecordPath != nullptr) {
+        if (!recordFile.Open(commandLine.RecordPath, error)) return Fail(error);
+        recording = &record;
+        options.HoldCloseUntilClosed = true;
+    }
+
+    WindowsConsoleHost host(std::move(options));
+    int status = RunGameAsProgram(host, recording);
+    if (recording != nullptr && !record.Finish()) {
+        std::fprintf(stderr, "zirk: the record %s could not be written whole\n",
+                     QuotedForMessage(Utf8ForMessage(commandLine.RecordPath)).c_str());
+        status = 1;
+    }
+    return status;
 }

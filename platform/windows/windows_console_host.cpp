@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "state/input_state.h"
 #include "host/report.h"
@@ -74,6 +75,11 @@ bool PlayerPlaysIn(HANDLE screen) {
 
 }  // namespace
 
+std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
+
+WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
+    : options_(std::move(options)), replay_(std::move(options_.ReplayScript)) {}
+
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
 void WindowsConsoleHost::ClearFields() {
@@ -142,6 +148,7 @@ void WindowsConsoleHost::Open() {
 
     const SMALL_RECT window = {0, 0, ScreenColumns - 1, ScreenRows - 1};
     SetConsoleWindowInfo(Screen, TRUE, &window);
+    if (options_.HoldCloseUntilClosed) ClosedEvent.store(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     SetConsoleCtrlHandler(&WindowsConsoleHost::OnConsoleControl, TRUE);
     COORD newDimensions = BufferSize;
     SetConsoleDisplayMode(Screen, WindowedDisplay, &newDimensions);
@@ -165,18 +172,42 @@ void WindowsConsoleHost::Close() {
         CloseHandle(Screen);
         Screen = nullptr;
     }
+    // Last: a held close event lets the process end once the console is back.
+    HANDLE closed = ClosedEvent.exchange(nullptr);
+    if (closed != nullptr) SetEvent(closed);
 }
+
+namespace {
+
+// Until the main thread's Close, or the bound. A frame waiting for an input event (step
+// mode) is woken by a focus event, which carries no key.
+void HoldUntilClosed(HANDLE closed) {
+    if (closed == nullptr) return;
+    INPUT_RECORD wake{};
+    wake.EventType = FOCUS_EVENT;
+    DWORD written = 0;
+    WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), &wake, 1, &written);
+    WaitForSingleObject(closed, WindowsConsoleHost::CloseHoldMs);
+}
+
+}  // namespace
 
 BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
     switch (event) {
-    case CTRL_CLOSE_EVENT: Running.store(0); return TRUE;
+    case CTRL_CLOSE_EVENT:
+        Running.store(0);
+        HoldUntilClosed(ClosedEvent.load());
+        return TRUE;
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: Running.store(0); return FALSE;
+    case CTRL_SHUTDOWN_EVENT:
+        Running.store(0);
+        HoldUntilClosed(ClosedEvent.load());
+        return FALSE;
     default: return TRUE;
     }
 }
 
-uint32_t WindowsConsoleHost::GetTickCount() { return ::GetTickCount(); }
+uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay ? options_.ReplaySeed : ::GetTickCount(); }
 
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {
@@ -194,8 +225,12 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
     Controls.Clear();
-    for (const GameKey& key : GameKeys) {
-        if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
+    if (options_.Replay) {
+        SampleReplay();
+    } else {
+        for (const GameKey& key : GameKeys) {
+            if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
+        }
     }
     if (StandardInput == nullptr) return;
 
@@ -223,6 +258,14 @@ void WindowsConsoleHost::SampleKeys() {
         DWORD removed = 0;
         ReadConsoleInputW(StandardInput, seen, count, &removed);
     }
+}
+
+void WindowsConsoleHost::SampleReplay() {
+    const ScriptPlayback::Frame frame = replay_.Next();
+    Keys[0] = frame.Keys;
+    // The recorded game ended after its last frame: so does its replay. First, so that no
+    // number of the keyboard's events can crowd the script's Escape out.
+    if (frame.Escape || replay_.Finished()) Controls.Add(ControlEvent::Escape);
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "host/console_host.h"
+#include "platform/headless/script_playback.h"
+#include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
 
 namespace zirk {
@@ -11,6 +14,7 @@ namespace zirk {
 class WindowsConsoleHost final : public ConsoleHost {
 public:
     WindowsConsoleHost() = default;
+    explicit WindowsConsoleHost(ConsoleOptions options);
     WindowsConsoleHost(const WindowsConsoleHost&) = delete;
     WindowsConsoleHost& operator=(const WindowsConsoleHost&) = delete;
     ~WindowsConsoleHost() override;
@@ -26,7 +30,11 @@ public:
     void ShowReport(const char16_t* text) override;
 
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
+    // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
+    // ends when it returns, and wakes a frame waiting for an input event.
     static BOOL WINAPI OnConsoleControl(DWORD event);
+    // How long a close event may hold the process: less than the 5 s the system allows.
+    static constexpr DWORD CloseHoldMs = 4000;
 
     HANDLE StandardOutput = nullptr;
     HANDLE StandardInput = nullptr;
@@ -43,7 +51,14 @@ public:
 
 private:
     void ClearFields();
+    void SampleReplay();
     bool IsOpen = false;
+    ConsoleOptions options_;
+    ScriptPlayback replay_;
+    // Set while an open host holds close events, until its Close: the one thing the
+    // control handler's thread reads besides Running. Never closed, as a handler may
+    // still be waiting on it.
+    static std::atomic<HANDLE> ClosedEvent;
 };
 
 }  // namespace zirk

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Usage: smoke.sh ZIRK_EXE WINDOWS_TESTS_EXE
+# Usage: smoke.sh ZIRK_EXE WINDOWS_TESTS_EXE NATIVE_ZIRK_SIM
 # The real zirk.exe under Wine on a terminal: a private tmux server for each run, one
 # pane of exactly 80 by 50, no display. Also runs the backend's console checks, which
-# need a console. Wine must have been started with start-wine.sh.
+# need a console, and replays its records with the native zirk-sim. Wine must have been
+# started with start-wine.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 zirk_exe=$(realpath "$1")
 tests_exe=$(realpath "$2")
+native_sim=$(realpath "$3")
 work=$(mktemp -d)
 # A server of its own for each run: a new server on a socket whose old server is still
 # going away fails to start ("server exited unexpectedly").
@@ -68,7 +70,7 @@ said=$("$WINE" "$zirk_exe" --version </dev/null 2>/dev/null | tr -d '\r')
 [[ "$said" =~ ^zirk\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "zirk.exe --version printed: $said"
 
 echo "smoke: console checks of the backend on a real console"
-start console -all "$tests_exe" --gtest_filter='ConsoleTest.*:ConsoleScreens.*' \
+start console -all "$tests_exe" --gtest_filter='ConsoleTest.*:ConsoleScreens.*:ConsoleCloseHold.*' \
     "--gtest_output=xml:Z:${work//\//\\}\\console.xml"
 status=$(wait_status console 60)
 [ -f "$work/console.xml" ] || fail "the console checks wrote no results"
@@ -147,4 +149,77 @@ grep -F 'Call user32.MessageBoxW(00000000,' "$work/topout.err" | grep -F 'L"Grad
     | grep -qF 'L"ZIRK Game Over",00001040)' || fail "no report box with the game's caption and style"
 boxes=$(grep -cF 'Call user32.MessageBoxW(' "$work/topout.err" || true)
 [ "$boxes" = 1 ] || fail "$boxes message boxes, not the report alone: the 80 by 50 window got a notice"
+
+# box_shows NAME REPORT: the one box of run NAME shows the report text, as Wine's relay
+# trace writes a string (tabs and line breaks as \t and \n).
+box_shows() {
+    local text
+    text=$(sed 's/\t/\\t/g' "$2" | awk 'NR > 1 { printf "\\n" } { printf "%s", $0 }')
+    [ "$(grep -cF 'Call user32.MessageBoxW(' "$work/$1.err" || true)" = 1 ] || fail "$1: not one box"
+    grep -F 'Call user32.MessageBoxW(00000000,' "$work/$1.err" \
+        | grep -qF "L\"$text\"," || fail "$1: the box does not show zirk-sim's report"
+}
+
+echo "smoke: --record to a file of a wide name, left alone to the top-out"
+record="$work/rekord ü記.keys"
+start record -all,+relay "$zirk_exe" --record "$record"
+status=$(wait_status record 90)
+[ "$status" = 0 ] || fail "record: exit status $status"
+[ -f "$record" ] || fail "record: no file under its wide name"
+head -1 "$record" | grep -qE '^# seed [0-9]+$' || fail "record: no seed line"
+[ "$(tail -c 1 "$record" | od -An -c | tr -d ' ')" = '\n' ] || fail "record: no final line break"
+"$native_sim" "$record" --dump state,report >"$work/record.sim"
+grep -qF '"ended":"gameover"' "$work/record.sim" || fail "record: zirk-sim does not end it with the top-out"
+"$native_sim" "$record" --dump report >"$work/record.report"
+box_shows record "$work/record.report"
+
+echo "smoke: --replay of a record in the terminal build's form, to its top-out"
+fixture=$here/recorded-seed7.keys
+start replay -all,+relay "$zirk_exe" --replay "$fixture"
+status=$(wait_status replay 90)
+[ "$status" = 0 ] || fail "replay: exit status $status"
+"$native_sim" "$fixture" --dump report >"$work/replay.report"
+box_shows replay "$work/replay.report"
+
+echo "smoke: --record ended by Escape, then its replay ends at that frame by itself"
+escaped="$work/escaped.keys"
+start record-escape -all "$zirk_exe" --record "$escaped"
+wait_for_well "record then Escape"
+escape_ends record-escape "record then Escape"
+tail -1 "$escaped" | grep -qE '(^| )esc$' || fail "record then Escape: the record does not end with esc"
+"$native_sim" "$escaped" --dump state | grep -qF '"ended":"escape"' \
+    || fail "record then Escape: zirk-sim does not end it by Escape"
+start replay-escape -all,+relay "$zirk_exe" --replay "$escaped"
+status=$(wait_status replay-escape 30)
+[ "$status" = 0 ] || fail "replay of an Escape: exit status $status"
+if grep -qF 'Call user32.MessageBoxW(' "$work/replay-escape.err"; then fail "replay of an Escape showed a box"; fi
+
+echo "smoke: the keyboard steers a replay: F3 holds it, Escape ends it"
+start replay-keys -all,+relay "$zirk_exe" --replay "$fixture"
+wait_for_well "replay keys"
+tmux -L "$socket" send-keys -t smoke F3
+sleep 1
+capture
+cp "$work/screen" "$work/held"
+sleep 1
+capture
+cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on in step mode"
+escape_ends replay-keys "replay keys"
+if grep -qF 'Call user32.MessageBoxW(' "$work/replay-keys.err"; then fail "replay keys: a box after Escape"; fi
+
+echo "smoke: bad files get zirk-sim's line and status 2, with no console"
+printf '# seed 1\n00 10*3 zz\n' >"$work/bad.keys"
+for args in "--replay|$work/bad.keys" "--replay|$work/missing.keys" "--record|$work/no folder/x.keys"; do
+    option=${args%%|*}
+    file=${args#*|}
+    status=0
+    "$WINE" "$zirk_exe" "$option" "$file" </dev/null >"$work/bad.out" 2>"$work/bad.err" || status=$?
+    [ "$status" = 2 ] || fail "$option $file: status $status, not 2"
+    [ "$(wc -l <"$work/bad.err")" = 1 ] || fail "$option $file: not one line: $(cat "$work/bad.err")"
+    if [ "$option" = --replay ]; then
+        "$native_sim" "$file" >/dev/null 2>"$work/sim.err" || true
+        [ "$(tr -d '\r' <"$work/bad.err")" = "$(sed 's/^zirk-sim: /zirk: /' "$work/sim.err")" ] \
+            || fail "$option $file: said $(cat "$work/bad.err"), zirk-sim $(cat "$work/sim.err")"
+    fi
+done
 echo "smoke: passed"
