@@ -40,8 +40,9 @@ constexpr const char* HelpRest =
     "  --version      show the version\n"
     "\n"
     "Keys: Left, Right shift; Down soft drop; Up hard drop; A, D turn counter-clockwise;\n"
-    "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n"
-    "After the report: Enter or Space plays again, Escape quits.\n"
+    "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n";
+constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
+constexpr const char* HelpEnd =
     "\n"
     "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
     "More in zirk(6) and the README.\n";
@@ -81,6 +82,9 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(command_line::HelpOptions, stdout);
                 if (hasPanel) std::fputs(command_line::PanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
+                // Only the terminal game offers another game after the report.
+                if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
+                std::fputs(command_line::HelpEnd, stdout);
             }
             result.ExitStatus = 0;
             return result;
