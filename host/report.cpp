@@ -25,12 +25,8 @@ public:
     }
     // Decimal, at least minDigits wide with leading zeros (%d is width 1, %02d width 2).
     void Number(uint32_t value, int minDigits) {
-        char16_t digits[10];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+        char16_t digits[MaxDecimalUnits];
+        int count = DecimalUnitsReversed(value, digits);
         for (int pad = count; pad < minDigits; ++pad) Unit(u'0');
         while (count > 0) Unit(digits[--count]);
     }

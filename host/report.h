@@ -60,6 +60,17 @@ inline constexpr const char16_t* MedalNames[] = {
 };
 static_assert(std::size(MedalNames) == GoldMedal + 1);
 
+// The decimal digits of value, least significant first, into digits; returns how many.
+constexpr int MaxDecimalUnits = 10;  // 4294967295
+constexpr int DecimalUnitsReversed(uint32_t value, char16_t (&digits)[MaxDecimalUnits]) {
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return count;
+}
+
 constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 
 // "MM:SS:HH" and the terminating zero; a record out of range may have three-digit parts.

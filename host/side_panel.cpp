@@ -53,12 +53,8 @@ public:
     }
     // Decimal, right-aligned in at least width columns.
     PanelWriter& Number(uint32_t value, int width) {
-        char16_t digits[10];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+        char16_t digits[MaxDecimalUnits];
+        int count = DecimalUnitsReversed(value, digits);
         for (int pad = count; pad < width; ++pad) Unit(u' ');
         while (count > 0) Unit(digits[--count]);
         return *this;

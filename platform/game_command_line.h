@@ -13,6 +13,15 @@
 
 namespace zirk {
 
+// The exit status of a bad command line or a file that cannot be used.
+constexpr int BadInputStatus = 2;
+
+// One line on standard error for input the game cannot use; returns BadInputStatus.
+inline int RefuseInput(const std::string& problem) {
+    std::fprintf(stderr, "zirk: %s\n", problem.c_str());
+    return BadInputStatus;
+}
+
 template <typename Char>
 struct GameCommandLine {
     int ExitStatus = -1;  // -1: start the game; else the program's exit status
@@ -64,8 +73,7 @@ template <typename Char>
 GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bool hasPanel) {
     GameCommandLine<Char> result;
     const auto fail = [&](const std::string& problem) {
-        std::fprintf(stderr, "zirk: %s (see zirk --help)\n", problem.c_str());
-        result.ExitStatus = 2;
+        result.ExitStatus = RefuseInput(problem + " (see zirk --help)");
         return result;
     };
     for (int i = 1; i < argc; ++i) {

@@ -12,17 +12,6 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 
-namespace {
-
-constexpr int BadInput = 2;
-
-int Fail(const std::string& problem) {
-    std::fprintf(stderr, "zirk: %s\n", problem.c_str());
-    return BadInput;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace zirk;
     const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true);
@@ -33,7 +22,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
-        if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return Fail(error);
+        if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
         options.Replay = true;
         options.ReplaySeed = script.HasSeed ? script.Seed : 0;
         options.ReplayScript = std::move(script.Runs);
@@ -47,7 +36,7 @@ int main(int argc, char** argv) {
     KeyRecord record(&RecordFile::Write, &recordFile);
     KeyRecord* recording = nullptr;
     if (commandLine.RecordPath != nullptr) {
-        if (!recordFile.Open(commandLine.RecordPath, error)) return Fail(error);
+        if (!recordFile.Open(commandLine.RecordPath, error)) return RefuseInput(error);
         recording = &record;
         options.PlayAgain = false;
         TerminalRecord.Record = &record;

@@ -13,17 +13,6 @@
 #include "platform/windows/wide_name.h"
 #include "platform/windows/windows_console_host.h"
 
-namespace {
-
-constexpr int BadInput = 2;
-
-int Fail(const std::string& problem) {
-    std::fprintf(stderr, "zirk: %s\n", problem.c_str());
-    return BadInput;
-}
-
-}  // namespace
-
 int wmain(int argc, wchar_t** argv) {
     using namespace zirk;
     const GameCommandLine<wchar_t> commandLine = ParseGameCommandLine(argc, argv, false);
@@ -34,7 +23,7 @@ int wmain(int argc, wchar_t** argv) {
     std::string error;
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
-        if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return Fail(error);
+        if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
         options.Replay = true;
         options.ReplaySeed = script.HasSeed ? script.Seed : 0;
         options.ReplayScript = std::move(script.Runs);
@@ -43,7 +32,7 @@ int wmain(int argc, wchar_t** argv) {
     KeyRecord record(&ConsoleRecordFile::Write, &recordFile);
     KeyRecord* recording = nullptr;
     if (commandLine.RecordPath != nullptr) {
-        if (!recordFile.Open(commandLine.RecordPath, error)) return Fail(error);
+        if (!recordFile.Open(commandLine.RecordPath, error)) return RefuseInput(error);
         recording = &record;
         options.HoldCloseUntilClosed = true;
     }
