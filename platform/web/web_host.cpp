@@ -16,7 +16,8 @@ void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool sc
     pendingControls_.Clear();
     inputArrived_ = false;
     presented_ = ScreenBuffer{};
-    record_.Clear();
+    // What the game takes as TickSeed.
+    record_.Begin(tickCount);
     report_.clear();
     report_.reserve(4 * ReportCapacity);
     reportShown_ = false;

@@ -8,7 +8,7 @@
 #include "host/control_events.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/script_playback.h"
-#include "platform/web/game_record.h"
+#include "platform/web/page_record.h"
 #include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"
 
@@ -41,7 +41,8 @@ public:
     const ScreenBuffer& Presented() const { return presented_; }
     // The report as UTF-8, or null before one is shown.
     const char* ReportText() const { return reportShown_ ? report_.c_str() : nullptr; }
-    const GameRecord& Record() const { return record_; }
+    // The game so far as a key script for zirk-sim; valid until the next frame or call.
+    const char* RecordScript() { return record_.Script(); }
 
 private:
     uint32_t tickCount_ = 0;
@@ -53,7 +54,7 @@ private:
     bool inputArrived_ = false;
 
     ScreenBuffer presented_{};
-    GameRecord record_;
+    PageRecord record_;
     std::string report_;
     bool reportShown_ = false;
 };

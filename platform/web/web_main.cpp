@@ -160,10 +160,6 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
 
 // The game so far as a key script for zirk-sim.
-EMSCRIPTEN_KEEPALIVE const char* zirk_record() {
-    Game.Text.clear();
-    Game.Host.Record().AppendScript(Game.Text, Game.Seed);
-    return Game.Text.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* zirk_record() { return Game.Host.RecordScript(); }
 
 }  // extern "C"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "host/key_record.h"
 #include "platform/web/frame_pacer.h"
-#include "platform/web/game_record.h"
+#include "platform/web/page_record.h"
 #include "platform/web/web_keys.h"
 
 namespace zirk {
@@ -65,33 +67,92 @@ TEST(WebKeysTest, HeldFromPressToReleaseAndATapBetweenSamplesIsOneFrame) {
     EXPECT_EQ(keys.Sample(), 0x00);
 }
 
-TEST(GameRecordTest, RunsOfEqualFramesAndTheEscapeFrame) {
-    GameRecord record;
+struct Frame {
+    uint8_t Keys;
+    bool Escape;
+};
+
+// What the terminal's --record writes for the same frames: the text the page must give.
+std::string Recorded(uint32_t seed, const std::vector<Frame>& frames, size_t count) {
+    std::string text;
+    KeyRecord record(
+        [](void* context, const char* bytes, size_t length) {
+            static_cast<std::string*>(context)->append(bytes, length);
+            return true;
+        },
+        &text);
+    record.Begin(seed);
+    for (size_t i = 0; i < count; ++i) record.AddFrame(frames[i].Keys, frames[i].Escape);
+    EXPECT_TRUE(record.Finish());
+    return text;
+}
+
+// One PageRecord for the tests: it is large.
+PageRecord& SharedRecord() {
+    static PageRecord record;
+    return record;
+}
+
+TEST(PageRecordTest, RunsOfEqualFramesAndTheEscapeFrame) {
+    PageRecord& record = SharedRecord();
+    record.Begin(4294967295u);
     for (int i = 0; i < 3; ++i) record.AddFrame(0x00, false);
     record.AddFrame(0x10, false);
     record.AddFrame(0x00, false);
     record.AddFrame(0x00, true);
     record.AddFrame(0x4A, true);
-    std::string text;
-    record.AppendScript(text, 4294967295u);
-    EXPECT_EQ(text, "# seed 4294967295\n00*3 10 00 esc esc:4a\n");
+    EXPECT_STREQ(record.Script(), "# seed 4294967295\n00*3 10 00 esc esc:4a\n");
     EXPECT_EQ(record.FrameCount(), 7u);
 
-    record.Clear();
-    text.clear();
-    record.AppendScript(text, 0);
-    EXPECT_EQ(text, "# seed 0\n\n");
+    record.Begin(0);
+    EXPECT_STREQ(record.Script(), "# seed 0\n");
+    EXPECT_EQ(record.FrameCount(), 0u);
 }
 
-TEST(GameRecordTest, SixteenTokensALineAndCutShortWhenFull) {
-    static GameRecord record;
-    record.Clear();
-    for (size_t i = 0; i < GameRecord::RunCapacity + 5; ++i) record.AddFrame(static_cast<uint8_t>(i & 1), false);
-    std::string text;
-    record.AppendScript(text, 1);
-    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# seed 1, cut short after 65536 frames\n");
-    EXPECT_EQ(text.substr(text.find('\n') + 1, 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
-    EXPECT_EQ(record.FrameCount(), GameRecord::RunCapacity);
+// Asked at any frame, the page has the record of the game so far, as the terminal would
+// have written it had the game ended there; asking changes nothing that follows.
+TEST(PageRecordTest, TheGameSoFarAtAnyFrameAcrossManyChunks) {
+    std::vector<Frame> frames;
+    for (uint32_t i = 0; i < 40000; ++i) frames.push_back({uint8_t((i / 3 * 37) & 0xFE), i % 4999 == 4998});
+    PageRecord& record = SharedRecord();
+    record.Begin(31337);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i % 2719 == 0 || (i > 12000 && i < 12100)) {
+            ASSERT_EQ(record.Script(), Recorded(31337, frames, i)) << "after " << i << " frames";
+        }
+        record.AddFrame(frames[i].Keys, frames[i].Escape);
+    }
+    const std::string whole = Recorded(31337, frames, frames.size());
+    ASSERT_GT(whole.size(), 8 * KeyRecord::BufferCapacity);
+    EXPECT_EQ(record.Script(), whole);
+    EXPECT_EQ(record.FrameCount(), frames.size());
+}
+
+// When the text would outgrow its room the record stops at a whole token and its seed line
+// says after how many frames, as a script that zirk-sim plays for exactly those frames.
+TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
+    std::vector<Frame> frames;
+    for (size_t i = 0; i < PageRecord::Capacity / 2; ++i) frames.push_back({uint8_t(i & 1), false});
+    PageRecord& record = SharedRecord();
+    record.Begin(1);
+    for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
+    const uint32_t kept = record.FrameCount();
+    ASSERT_LT(kept, frames.size());
+    record.AddFrame(0x00, true);
+    EXPECT_EQ(record.FrameCount(), kept) << "frames after the cut are dropped";
+
+    const std::string text = record.Script();
+    const std::string seedLine = "# seed 1, cut short after " + std::to_string(kept) + " frames\n";
+    EXPECT_EQ(text.substr(0, seedLine.size()), seedLine);
+    EXPECT_EQ(text.substr(seedLine.size(), 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
+    EXPECT_EQ(text.substr(seedLine.size()), Recorded(1, frames, kept).substr(std::string("# seed 1\n").size()));
+    EXPECT_LE(text.size(), PageRecord::Capacity + seedLine.size());
+    EXPECT_EQ(record.Script(), text) << "asking again gives the same text";
+
+    // Playing again starts a whole record.
+    record.Begin(4294967295u);
+    record.AddFrame(0x10, false);
+    EXPECT_STREQ(record.Script(), "# seed 4294967295\n10\n");
 }
 
 }  // namespace
