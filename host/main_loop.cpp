@@ -20,18 +20,6 @@ namespace zirk {
 
 namespace {
 
-// Gives the console back on every way out of RunGame, an exception included.
-class CloseOnExit {
-public:
-    explicit CloseOnExit(ConsoleHost& host) : host_(host) {}
-    ~CloseOnExit() { EndGame(host_); }
-    CloseOnExit(const CloseOnExit&) = delete;
-    CloseOnExit& operator=(const CloseOnExit&) = delete;
-
-private:
-    ConsoleHost& host_;
-};
-
 void ShowGameReport(ConsoleHost& host, const PlayerState& player) {
     char16_t text[ReportCapacity];
     FormatReport(player, text);
@@ -96,10 +84,13 @@ FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record) {
     return Running == 1 ? FrameOutcome::Continue : FrameOutcome::Stopped;
 }
 
-void EndGame(ConsoleHost& host) { host.Close(); }
+void EndGame(ConsoleHost& host, KeyRecord* record) {
+    if (record != nullptr) record->Finish();
+    host.Close();
+}
 
 GameEnd RunGame(ConsoleHost& host, uint32_t frameLimit) {
-    CloseOnExit closeOnExit(host);
+    EndGameOnExit endOnExit(host);
     if (!StartGame(host)) return GameEnd::Stopped;
     for (uint32_t framesRun = 1;; ++framesRun) {
         switch (RunFrame(host)) {

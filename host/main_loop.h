@@ -37,8 +37,21 @@ void StartNextGame(ConsoleHost& host);
 // finished before the report is shown.
 FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record = nullptr);
 
-// The end: gives the console back.
-void EndGame(ConsoleHost& host);
+// The end: finishes the record, when given, and gives the console back.
+void EndGame(ConsoleHost& host, KeyRecord* record = nullptr);
+
+// Ends the game (EndGame) on every way out of the scope it guards, an exception included.
+class EndGameOnExit {
+public:
+    explicit EndGameOnExit(ConsoleHost& host, KeyRecord* record = nullptr) : host_(host), record_(record) {}
+    ~EndGameOnExit() { EndGame(host_, record_); }
+    EndGameOnExit(const EndGameOnExit&) = delete;
+    EndGameOnExit& operator=(const EndGameOnExit&) = delete;
+
+private:
+    ConsoleHost& host_;
+    KeyRecord* record_;
+};
 
 // Start-up, the frame loop and the end, over the given console, for hosts that may block.
 // frameLimit 0 runs until the game ends. The console is closed on every way out, also

@@ -13,24 +13,6 @@
 namespace zirk {
 namespace {
 
-// Finishes the record and gives the console back on every way out, an exception included.
-class EndOnExit {
-public:
-    EndOnExit(ConsoleHost& host, KeyRecord* record) : host_(host), record_(record) {}
-    ~EndOnExit() { End(); }
-    EndOnExit(const EndOnExit&) = delete;
-    EndOnExit& operator=(const EndOnExit&) = delete;
-
-    void End() {
-        if (record_ != nullptr) record_->Finish();
-        EndGame(host_);
-    }
-
-private:
-    ConsoleHost& host_;
-    KeyRecord* record_;
-};
-
 void KeepGameReport(ConsoleHost& host, const PlayerState& player) {
     char16_t text[ReportCapacity];
     FormatReport(player, text);
@@ -38,7 +20,7 @@ void KeepGameReport(ConsoleHost& host, const PlayerState& player) {
 }
 
 void PlayGames(ConsoleHost& host, KeyRecord* record) {
-    EndOnExit endOnExit(host, record);
+    EndGameOnExit endOnExit(host, record);
     const bool started = StartGame(host);
     if (record != nullptr) record->Begin(TickSeed);
     if (!started) return;

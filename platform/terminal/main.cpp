@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
         if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
-        options.Replay = true;
-        options.ReplaySeed = script.HasSeed ? script.Seed : 0;
-        options.ReplayScript = std::move(script.Runs);
+        options.Replay = ReplayOf(std::move(script));
         options.PlayAgain = false;
     }
     if (!TerminalHost::StandardStreamsAreTerminals()) {

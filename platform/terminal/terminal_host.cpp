@@ -79,7 +79,7 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      replay_(std::move(options_.ReplayScript)),
+      replay_(std::move(options_.Replay.Script)),
       previous_(std::make_unique<ScreenBuffer>()),
       reportScreen_(std::make_unique<ScreenBuffer>()),
       out_(OutputCapacity) {
@@ -225,7 +225,7 @@ void TerminalHost::Close() {
     }
     if (!reports_.empty()) WriteAll(reports_.data(), reports_.size());
     // A replay's keys came from its file: there were no held keys to guess.
-    if (tookOver_ && !kitty_ && !inputClosed_ && !options_.Replay) {
+    if (tookOver_ && !kitty_ && !inputClosed_ && !options_.Replay.Active) {
         const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
         [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
         written = write(STDERR_FILENO, advice.data(), advice.size());
@@ -253,7 +253,7 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    return options_.Replay ? options_.ReplaySeed : static_cast<uint32_t>(MonotonicMs());
+    return options_.Replay.Active ? options_.Replay.Seed : static_cast<uint32_t>(MonotonicMs());
 }
 
 void TerminalHost::WaitForFrame() {
@@ -290,10 +290,8 @@ void TerminalHost::SampleKeys() {
     }
     if (escapePending_) Controls.Add(ControlEvent::Escape);
     escapePending_ = false;
-    if (options_.Replay) {
-        const ScriptPlayback::Frame frame = replay_.Next();
-        Keys[0] = frame.Keys;
-        if (frame.Escape) Controls.Add(ControlEvent::Escape);
+    if (options_.Replay.Active) {
+        SampleReplayFrame(replay_, Keys[0], Controls);
     } else {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = held_.Sample(MonotonicMs());
@@ -310,8 +308,6 @@ void TerminalHost::SampleKeys() {
     }
     for (int i = handled; i < recordCount_; ++i) records_[i - handled] = records_[i];
     recordCount_ -= handled;
-    // The recorded game ended after its last frame: so does its replay.
-    if (options_.Replay && replay_.Finished()) Controls.Add(ControlEvent::Escape);
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {

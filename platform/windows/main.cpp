@@ -24,9 +24,7 @@ int wmain(int argc, wchar_t** argv) {
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
         if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
-        options.Replay = true;
-        options.ReplaySeed = script.HasSeed ? script.Seed : 0;
-        options.ReplayScript = std::move(script.Runs);
+        options.Replay = ReplayOf(std::move(script));
     }
     ConsoleRecordFile recordFile;
     KeyRecord record(&ConsoleRecordFile::Write, &recordFile);

@@ -78,7 +78,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.ReplayScript)) {}
+    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -207,7 +207,7 @@ BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
     }
 }
 
-uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay ? options_.ReplaySeed : ::GetTickCount(); }
+uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Seed : ::GetTickCount(); }
 
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {
@@ -225,8 +225,8 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
     Controls.Clear();
-    if (options_.Replay) {
-        SampleReplay();
+    if (options_.Replay.Active) {
+        SampleReplayFrame(replay_, Keys[0], Controls);
     } else {
         for (const GameKey& key : GameKeys) {
             if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
@@ -258,14 +258,6 @@ void WindowsConsoleHost::SampleKeys() {
         DWORD removed = 0;
         ReadConsoleInputW(StandardInput, seen, count, &removed);
     }
-}
-
-void WindowsConsoleHost::SampleReplay() {
-    const ScriptPlayback::Frame frame = replay_.Next();
-    Keys[0] = frame.Keys;
-    // The recorded game ended after its last frame: so does its replay. First, so that no
-    // number of the keyboard's events can crowd the script's Escape out.
-    if (frame.Escape || replay_.Finished()) Controls.Add(ControlEvent::Escape);
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {

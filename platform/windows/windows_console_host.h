@@ -51,7 +51,6 @@ public:
 
 private:
     void ClearFields();
-    void SampleReplay();
     bool IsOpen = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;

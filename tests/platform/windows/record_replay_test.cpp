@@ -97,9 +97,7 @@ ConsoleOptions ReplayOf(const char* text) {
     KeyScriptParse parse = ParseKeyScript(text);
     EXPECT_TRUE(parse.Ok) << parse.Error;
     ConsoleOptions options;
-    options.Replay = true;
-    options.ReplaySeed = parse.Script.Seed;
-    options.ReplayScript = parse.Script.Runs;
+    options.Replay = ReplayOf(parse.Script);
     return options;
 }
 
