@@ -10,6 +10,37 @@ const char16_t ReportCaption[] = u"ZIRK Game Over";
 
 namespace {
 
+// Single-character grades carry a leading space so that every grade is two wide.
+constexpr char16_t GradeNames[][2] = {
+    {u' ', u'9'},  // 0
+    {u' ', u'8'},  // 1
+    {u' ', u'7'},  // 2
+    {u' ', u'6'},  // 3
+    {u' ', u'5'},  // 4
+    {u' ', u'4'},  // 5
+    {u' ', u'3'},  // 6
+    {u' ', u'2'},  // 7
+    {u' ', u'1'},  // 8
+    {u'S', u'1'},  // 9
+    {u'S', u'2'},  // 10
+    {u'S', u'3'},  // 11
+    {u'S', u'4'},  // 12
+    {u'S', u'5'},  // 13
+    {u'S', u'6'},  // 14
+    {u'S', u'7'},  // 15
+    {u'S', u'8'},  // 16
+    {u'S', u'9'},  // 17
+};
+static_assert(std::size(GradeNames) == GradeCap + 1);
+
+constexpr const char16_t* MedalNames[] = {
+    u"None",
+    u"Bronze",
+    u"Silver",
+    u"Gold",
+};
+static_assert(std::size(MedalNames) == GoldMedal + 1);
+
 // Appends to a fixed buffer; whatever would not fit (one unit kept for the terminating
 // zero) is cut off rather than written past the end.
 template <size_t Capacity>
@@ -40,10 +71,16 @@ private:
     size_t length_ = 0;
 };
 
-// Out-of-range levels and grades would read past the tables: they show as the highest.
+}  // namespace
+
 const char16_t* MedalName(uint8_t level) { return MedalNames[level <= GoldMedal ? level : GoldMedal]; }
 
-}  // namespace
+void FormatGrade(uint16_t grade, char16_t (&text)[GradeTextCapacity]) {
+    const uint16_t shown = grade <= GradeCap ? grade : GradeCap;
+    text[0] = GradeNames[shown][0];
+    text[1] = GradeNames[shown][1];
+    text[2] = 0;
+}
 
 size_t FormatClock(const GameClock& clock, char16_t (&text)[ClockTextCapacity]) {
     const uint8_t frames = clock.Frames < 60 ? clock.Frames : 59;
@@ -57,8 +94,8 @@ size_t FormatClock(const GameClock& clock, char16_t (&text)[ClockTextCapacity]) 
 }
 
 size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity]) {
-    const uint16_t grade = player.Grade <= GradeCap ? player.Grade : GradeCap;
-    const char16_t gradeText[3] = {GradeNames[grade][0], GradeNames[grade][1], 0};
+    char16_t gradeText[GradeTextCapacity];
+    FormatGrade(player.Grade, gradeText);
     char16_t clockText[ClockTextCapacity];
     FormatClock(player.Clock, clockText);
 

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "state/clock.h"
-#include "state/player_state.h"
 
 namespace zirk {
 
@@ -29,37 +28,6 @@ constexpr bool FrameHundredthsTruncated() {
 }
 static_assert(FrameHundredthsTruncated());
 
-// Single-character grades carry a leading space so that every grade is two wide.
-inline constexpr char16_t GradeNames[][2] = {
-    {u' ', u'9'},  // 0
-    {u' ', u'8'},  // 1
-    {u' ', u'7'},  // 2
-    {u' ', u'6'},  // 3
-    {u' ', u'5'},  // 4
-    {u' ', u'4'},  // 5
-    {u' ', u'3'},  // 6
-    {u' ', u'2'},  // 7
-    {u' ', u'1'},  // 8
-    {u'S', u'1'},  // 9
-    {u'S', u'2'},  // 10
-    {u'S', u'3'},  // 11
-    {u'S', u'4'},  // 12
-    {u'S', u'5'},  // 13
-    {u'S', u'6'},  // 14
-    {u'S', u'7'},  // 15
-    {u'S', u'8'},  // 16
-    {u'S', u'9'},  // 17
-};
-static_assert(std::size(GradeNames) == GradeCap + 1);
-
-inline constexpr const char16_t* MedalNames[] = {
-    u"None",
-    u"Bronze",
-    u"Silver",
-    u"Gold",
-};
-static_assert(std::size(MedalNames) == GoldMedal + 1);
-
 // The decimal digits of value, least significant first, into digits; returns how many.
 constexpr int MaxDecimalUnits = 10;  // 4294967295
 constexpr int DecimalUnitsReversed(uint32_t value, char16_t (&digits)[MaxDecimalUnits]) {
@@ -70,6 +38,12 @@ constexpr int DecimalUnitsReversed(uint32_t value, char16_t (&digits)[MaxDecimal
     } while (value != 0);
     return count;
 }
+
+// Out-of-range medal levels and grades would read past the tables: they show as the highest.
+const char16_t* MedalName(uint8_t level);
+// A grade as the report writes it, two wide ("9", "S1"), zero-terminated.
+constexpr int GradeTextCapacity = 3;
+void FormatGrade(uint16_t grade, char16_t (&text)[GradeTextCapacity]);
 
 constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 

@@ -76,10 +76,10 @@ uint16_t Clamped(uint16_t value, uint16_t highest) { return value < highest ? va
 
 void ComposeMedals(const PlayerState& player, SidePanel& panel) {
     for (int medal = 0; medal < Medal::Count; ++medal) {
-        const uint8_t level = static_cast<uint8_t>(Clamped(player.Medals[medal], 3));
+        const uint8_t level = static_cast<uint8_t>(Clamped(player.Medals[medal], GoldMedal));
         PanelWriter row(panel, PanelRow::MedalLabel + 1 + medal, MedalColours[level]);
         row.Text(MedalShortNames[medal]);
-        if (level > 0) row.Text(u"  ").Text(MedalNames[level]);
+        if (level > 0) row.Text(u"  ").Text(MedalName(level));
     }
 }
 
@@ -117,8 +117,8 @@ void ComposeSidePanel(const PlayerState& player, SidePanel& panel) {
     PanelWriter(panel, PanelRow::ScoreLabel, PanelColour::Label).Text(u"SCORE");
     PanelWriter(panel, PanelRow::ScoreLabel + 1, PanelColour::Value).Number(player.Score, ScoreDigits);
 
-    const uint16_t grade = Clamped(player.Grade, 17);
-    const char16_t gradeText[3] = {GradeNames[grade][0], GradeNames[grade][1], 0};
+    char16_t gradeText[GradeTextCapacity];
+    FormatGrade(player.Grade, gradeText);
     PanelWriter(panel, PanelRow::GradeLabel, PanelColour::Label).Text(u"GRADE");
     PanelWriter(panel, PanelRow::GradeLabel + 1, PanelColour::Value).Text(gradeText);
 
