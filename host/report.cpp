@@ -83,7 +83,7 @@ void FormatGrade(uint16_t grade, char16_t (&text)[GradeTextCapacity]) {
 }
 
 size_t FormatClock(const GameClock& clock, char16_t (&text)[ClockTextCapacity]) {
-    const uint8_t frames = clock.Frames < 60 ? clock.Frames : 59;
+    const uint8_t frames = clock.Frames < ClockBase ? clock.Frames : ClockBase - 1;
     ReportWriter out(text);
     out.Number(clock.Minutes, 2);
     out.Unit(u':');

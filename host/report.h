@@ -18,11 +18,11 @@ inline constexpr uint8_t FrameHundredths[] = {
     66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
     83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
 };
-static_assert(std::size(FrameHundredths) == 60);
+static_assert(std::size(FrameHundredths) == ClockBase);
 
 constexpr bool FrameHundredthsTruncated() {
-    for (int f = 0; f < 60; ++f) {
-        if (FrameHundredths[f] != f * 100 / 60) return false;
+    for (int f = 0; f < ClockBase; ++f) {
+        if (FrameHundredths[f] != f * 100 / ClockBase) return false;
     }
     return true;
 }

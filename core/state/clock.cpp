@@ -4,13 +4,11 @@ namespace zirk {
 
 namespace {
 
-constexpr uint8_t PerUnit = 60;
-
 // A byte part has gone below zero when taking 1 from it leaves its top bit set.
 bool Borrow(uint8_t& part) {
     --part;
     if (part & 0x80) {
-        part = static_cast<uint8_t>(part + PerUnit);
+        part = static_cast<uint8_t>(part + ClockBase);
         return true;
     }
     return false;
@@ -19,15 +17,15 @@ bool Borrow(uint8_t& part) {
 }  // namespace
 
 void CountUp(GameClock& clock) {
-    if (++clock.Frames != PerUnit) {
+    if (++clock.Frames != ClockBase) {
         return;
     }
     clock.Frames = 0;
-    if (++clock.Seconds != PerUnit) {
+    if (++clock.Seconds != ClockBase) {
         return;
     }
     clock.Seconds = 0;
-    if (++clock.Minutes == PerUnit) {
+    if (++clock.Minutes == ClockBase) {
         clock.Minutes = 0;
     }
 }
@@ -35,24 +33,26 @@ void CountUp(GameClock& clock) {
 GameClock ClockDifference(GameClock a, GameClock b) {
     GameClock r = a;
     if (b.Frames > r.Frames) {
-        r.Frames = static_cast<uint8_t>(r.Frames + PerUnit);
+        r.Frames = static_cast<uint8_t>(r.Frames + ClockBase);
         if (Borrow(r.Seconds)) {
             Borrow(r.Minutes);
         }
     }
     r.Frames = static_cast<uint8_t>(r.Frames - b.Frames);
     if (b.Seconds > r.Seconds) {
-        r.Seconds = static_cast<uint8_t>(r.Seconds + PerUnit);
+        r.Seconds = static_cast<uint8_t>(r.Seconds + ClockBase);
         Borrow(r.Minutes);
     }
     r.Seconds = static_cast<uint8_t>(r.Seconds - b.Seconds);
     if (b.Minutes > r.Minutes) {
-        r.Minutes = static_cast<uint8_t>(r.Minutes + PerUnit);
+        r.Minutes = static_cast<uint8_t>(r.Minutes + ClockBase);
     }
     r.Minutes = static_cast<uint8_t>(r.Minutes - b.Minutes);
     return r;
 }
 
-uint32_t ClockFrames(GameClock clock) { return (clock.Minutes * 60u + clock.Seconds) * 60u + clock.Frames; }
+uint32_t ClockFrames(GameClock clock) {
+    return (clock.Minutes * uint32_t{ClockBase} + clock.Seconds) * ClockBase + clock.Frames;
+}
 
 }  // namespace zirk

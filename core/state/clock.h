@@ -3,6 +3,9 @@
 
 namespace zirk {
 
+// The clock counts in base 60: frames in a second, seconds in a minute, minutes before it wraps.
+constexpr uint8_t ClockBase = 60;
+
 // Game time: minutes, seconds and frames of 1/60 s, each 0..59.
 struct GameClock {
     uint8_t Minutes;
