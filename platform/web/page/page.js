@@ -93,20 +93,20 @@
 
   function fit() { grid.fit(window.innerWidth, window.innerHeight); grid.draw(cells()); }
 
-  window.zirk = {
-    frames: function () { return game._zirk_frames(); },
-    screen: function () { return text(game._zirk_screen_text()); },
-    report: function () { return text(game._zirk_report()); },
-    // The run and player 0's record as zirk-sim --dump state prints them, parsed.
-    state: function () { return JSON.parse(text(game._zirk_state_json())); },
-    record: function () { return text(game._zirk_record()); },
-    ended: stateName,
-    error: function () { return error; },
-    // Wall-clock milliseconds of each frame function call so far, in frame order.
-    frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
-  };
-
   game.onRuntimeInitialized = function () {
+    // Only now: each of these calls into the module, which cannot answer before it is ready.
+    window.zirk = {
+      frames: function () { return game._zirk_frames(); },
+      screen: function () { return text(game._zirk_screen_text()); },
+      report: function () { return text(game._zirk_report()); },
+      // The run and player 0's record as zirk-sim --dump state prints them, parsed.
+      state: function () { return JSON.parse(text(game._zirk_state_json())); },
+      record: function () { return text(game._zirk_record()); },
+      ended: stateName,
+      error: function () { return error; },
+      // Wall-clock milliseconds of each frame function call so far, in frame order.
+      frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
+    };
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
       grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
