@@ -14,9 +14,13 @@ bool ControlEvents::Has(ControlEvent event) const {
 void ApplyControlEvents(const ControlEvents& events) {
     for (int i = 0; i < events.Count; ++i) {
         switch (events.Events[i]) {
-            case ControlEvent::Escape: Running.store(0); break;
+            case ControlEvent::Escape:
+                Running.store(0);
+                Paused = false;
+                break;
             case ControlEvent::StepFrames: BlockingInput = true; break;
             case ControlEvent::RunFrames: BlockingInput = false; break;
+            case ControlEvent::Pause: Paused = !Paused; break;
         }
     }
 }

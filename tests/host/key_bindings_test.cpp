@@ -1,7 +1,10 @@
 #include "host/key_bindings.h"
+#include "host/key_bindings_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "state/input_state.h"
@@ -142,6 +145,30 @@ TEST(KeyBindings, TheKeysInForceReadAsAFileThatGivesThemBack) {
     ASSERT_TRUE(again.Ok) << again.Line << ": " << again.Problem;
     EXPECT_EQ(Keys(again.Bindings), Keys(parsed.Bindings));
     EXPECT_NE(DescribeKeyBindings(DefaultKeyBindings(), "").find("No zirk.conf"), std::string::npos);
+}
+
+TEST(KeyBindingsFile, NamesTheFileAndLineOrFallsBackToTheDefaultsWhenThereIsNone) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("left = h\nright = Rigth\n", file);
+    std::rewind(file);
+    const KeyBindingsLoad bad = LoadKeyBindings(file, 0, "/c/zirk/zirk.conf");
+    std::fclose(file);
+    EXPECT_FALSE(bad.Ok);
+    EXPECT_EQ(bad.Error, "/c/zirk/zirk.conf line 2: unknown key \"Rigth\"");
+
+    const KeyBindingsLoad none = LoadKeyBindings(nullptr, ENOENT, "/c/zirk/zirk.conf");
+    EXPECT_TRUE(none.Ok);
+    EXPECT_FALSE(none.Found);
+    EXPECT_EQ(Keys(none.Bindings), Defaults);
+    const KeyBindingsLoad unreadable = LoadKeyBindings(nullptr, EACCES, "/c/zirk/zirk.conf");
+    EXPECT_FALSE(unreadable.Ok);
+    EXPECT_EQ(unreadable.Error.rfind("cannot read /c/zirk/zirk.conf: ", 0), 0u) << unreadable.Error;
+
+    EXPECT_EQ(PosixKeyBindingsPath("/x/cfg", "/home/me"), "/x/cfg/zirk/zirk.conf");
+    EXPECT_EQ(PosixKeyBindingsPath("", "/home/me"), "/home/me/.config/zirk/zirk.conf");
+    EXPECT_EQ(PosixKeyBindingsPath("relative", "/home/me"), "/home/me/.config/zirk/zirk.conf");
+    EXPECT_EQ(PosixKeyBindingsPath(nullptr, nullptr), "");
 }
 
 }  // namespace
