@@ -1,4 +1,5 @@
 #pragma once
+#include "host/key_bindings.h"
 #include "platform/headless/replay.h"
 
 namespace zirk {
@@ -9,6 +10,7 @@ struct ConsoleOptions {
     // --record: a close, logoff or shutdown event holds the process until Close, so that
     // the main thread can finish the record first.
     bool HoldCloseUntilClosed = false;
+    KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
 };
 
 }  // namespace zirk

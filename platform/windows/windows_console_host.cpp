@@ -29,21 +29,8 @@ constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
-struct GameKey {
-    int VirtualKey;
-    uint8_t Bit;
-};
-
-// Sampled in this order.
-constexpr GameKey GameKeys[] = {
-    {0x41, KeyBits::A},
-    {0x53, KeyBits::S},
-    {0x44, KeyBits::D},
-    {VK_UP, KeyBits::Up},
-    {VK_DOWN, KeyBits::Down},
-    {VK_LEFT, KeyBits::Left},
-    {VK_RIGHT, KeyBits::Right},
-};
+// The grid must stay as the game draws it, so a pause shows itself in the title.
+constexpr wchar_t PausedTitle[] = L"ZIRK Console \"20G Invisible Master Mode\" - Paused";
 
 // Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
 HANDLE UsableOrNull(HANDLE handle) {
@@ -78,7 +65,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)) {}
+    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)), keys_(options_.Keys) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -228,9 +215,9 @@ void WindowsConsoleHost::SampleKeys() {
     if (options_.Replay.Active) {
         SampleReplayFrame(replay_, Keys[0], Controls);
     } else {
-        for (const GameKey& key : GameKeys) {
-            if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
-        }
+        bool pausePressed = false;
+        Keys[0] = keys_.Sample([](uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }, pausePressed);
+        if (pausePressed) Controls.Add(ControlEvent::Pause);
     }
     if (StandardInput == nullptr) return;
 
@@ -261,6 +248,10 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
+    if (Paused != titlePaused_) {
+        titlePaused_ = Paused;
+        SetConsoleTitleW(Paused ? PausedTitle : ConsoleTitle);
+    }
     BufferSize = {ScreenColumns, ScreenRows};
     SMALL_RECT target = {0, 0, ScreenColumns - 1, ScreenRows - 1};
     WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(screen.Cells), BufferSize,

@@ -4,6 +4,7 @@
 
 #include "host/console_host.h"
 #include "platform/headless/script_playback.h"
+#include "platform/windows/console_keys.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
 
@@ -54,6 +55,8 @@ private:
     bool IsOpen = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;
+    ConsoleKeys keys_{DefaultKeyBindings()};
+    bool titlePaused_ = false;  // the title says "Paused"
     // Set while an open host holds close events, until its Close: the one thing the
     // control handler's thread reads besides Running. Never closed, as a handler may
     // still be waiting on it.
