@@ -1,4 +1,5 @@
 #pragma once
+#include "host/key_bindings.h"
 #include "platform/headless/replay.h"
 
 namespace zirk {
@@ -8,6 +9,7 @@ struct TerminalOptions {
     bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
     bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
     ReplayOptions Replay;   // --replay
+    KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
 };
 
 }  // namespace zirk
