@@ -11,18 +11,24 @@ bool ControlEvents::Has(ControlEvent event) const {
     return false;
 }
 
+bool PausedAfter(const ControlEvents& events, bool paused) {
+    for (int i = 0; i < events.Count; ++i) {
+        if (events.Events[i] == ControlEvent::Escape) paused = false;
+        if (events.Events[i] == ControlEvent::Pause) paused = !paused;
+    }
+    return paused;
+}
+
 void ApplyControlEvents(const ControlEvents& events) {
     for (int i = 0; i < events.Count; ++i) {
         switch (events.Events[i]) {
-            case ControlEvent::Escape:
-                Running.store(0);
-                Paused = false;
-                break;
+            case ControlEvent::Escape: Running.store(0); break;
             case ControlEvent::StepFrames: BlockingInput = true; break;
             case ControlEvent::RunFrames: BlockingInput = false; break;
-            case ControlEvent::Pause: Paused = !Paused; break;
+            case ControlEvent::Pause: break;
         }
     }
+    Paused = PausedAfter(events, Paused);
 }
 
 }  // namespace zirk

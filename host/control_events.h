@@ -33,4 +33,8 @@ struct ControlEvents {
 // Escape also ends a pause, so that the game's last frame runs as it always does.
 void ApplyControlEvents(const ControlEvents& events);
 
+// Whether the game is paused once these events are applied to a game paused or not: a
+// backend that records its frames as it samples them records only the frames that run.
+bool PausedAfter(const ControlEvents& events, bool paused);
+
 }  // namespace zirk
