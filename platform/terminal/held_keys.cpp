@@ -1,29 +1,6 @@
 #include "platform/terminal/held_keys.h"
 
-#include "state/input_state.h"
-
 namespace zirk {
-namespace {
-
-struct GameKeyBit {
-    TerminalKey Key;
-    uint8_t Bit;
-};
-
-constexpr GameKeyBit GameKeyBits[] = {
-    {TerminalKey::D, KeyBits::D},       {TerminalKey::S, KeyBits::S},         {TerminalKey::A, KeyBits::A},
-    {TerminalKey::Left, KeyBits::Left}, {TerminalKey::Right, KeyBits::Right}, {TerminalKey::Down, KeyBits::Down},
-    {TerminalKey::Up, KeyBits::Up},
-};
-
-int SlotOf(TerminalKey key) {
-    for (int i = 0; i < static_cast<int>(sizeof GameKeyBits / sizeof GameKeyBits[0]); ++i) {
-        if (GameKeyBits[i].Key == key) return i;
-    }
-    return -1;
-}
-
-}  // namespace
 
 void HeldKeys::NewPress(KeyHold& hold) {
     if (hold.Shown && hold.PressesWaiting == 0) hold.UpFirst = true;
@@ -35,9 +12,9 @@ void HeldKeys::Apply(const KeyEvent& event) {
         ReleaseAll();
         return;
     }
-    const int slot = SlotOf(event.Key);
-    if (slot < 0) return;
-    KeyHold& hold = keys_[slot];
+    // Only a bound key is held; a key of no action (Escape, F3, any other) is left alone.
+    if (event.Code >= KeyCount || bindings_.ActionOfKey[event.Code] == NoAction) return;
+    KeyHold& hold = keys_[event.Code];
     if (event.ReportsRelease) {
         if (event.Action == KeyAction::Press) {
             hold.Down = true;
@@ -69,8 +46,9 @@ void HeldKeys::ReleaseAll() {
 
 uint8_t HeldKeys::Sample(uint64_t nowMs) {
     uint8_t bits = 0;
-    for (int i = 0; i < GameKeyCount; ++i) {
-        KeyHold& hold = keys_[i];
+    bool pauseDown = false, pauseWasDown = false;
+    for (size_t key = 0; key < KeyCount; ++key) {
+        KeyHold& hold = keys_[key];
         bool down;
         if (hold.UpFirst) {
             down = false;
@@ -81,9 +59,14 @@ uint8_t HeldKeys::Sample(uint64_t nowMs) {
         } else {
             down = hold.Down || nowMs < hold.HeldUntilMs;
         }
+        if (bindings_.IsPause(static_cast<KeyId>(key))) {
+            pauseWasDown = pauseWasDown || hold.Shown;
+            pauseDown = pauseDown || down;
+        }
         hold.Shown = down;
-        if (down) bits |= GameKeyBits[i].Bit;
+        if (down) bits |= bindings_.BitOfKey[key];
     }
+    if (pauseDown && !pauseWasDown) pausePressed_ = true;
     return bits;
 }
 

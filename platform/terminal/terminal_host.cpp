@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::string_view GameTitle = "ZIRK Console \"20G Invisible Master Mode\"";
 constexpr std::string_view StepModeTitle = " - step mode: a frame per key, F4 resumes";
+constexpr std::string_view PausedTitle = " - Paused";
 constexpr std::string_view DetectionQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr int DetectionTimeoutMs = 1000;
 constexpr std::string_view PushTitle = "\x1b[22;2t";
@@ -46,7 +47,10 @@ constexpr std::string_view EndSynchronized = "\x1b[?2026l";
 constexpr std::string_view LegacyKeysNotice =
     "zirk: this terminal does not report key releases, so held keys were guessed.\n";
 constexpr std::string_view ReleasingTerminalsNotice =
-    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them.\n";
+    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them: no stall before a held key slides.\n";
+constexpr std::string_view RepeatDelayNotice =
+    "A held key slides after the keyboard's repeat delay; xset r rate 180 40 (X), the desktop's\n"
+    "keyboard settings or kbdrate (Linux console) shorten it.\n";
 constexpr std::string_view TmuxNotice =
     "tmux passes no releases on; set -sg escape-time 10 makes Escape quick.\n";
 
@@ -80,6 +84,7 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
       replay_(std::move(options_.Replay.Script)),
+      held_(options_.Keys),
       previous_(std::make_unique<ScreenBuffer>()),
       reportScreen_(std::make_unique<ScreenBuffer>()),
       out_(OutputCapacity) {
@@ -189,12 +194,14 @@ void TerminalHost::AppendTitle() {
     out_.Append(GameTitle);
     // The grid must stay as the game draws it, so step mode shows itself in the title.
     if (BlockingInput) out_.Append(StepModeTitle);
+    if (Paused) out_.Append(PausedTitle);
     out_.AppendByte('\a');
     titleStepping_ = BlockingInput;
+    titlePaused_ = Paused;
 }
 
 void TerminalHost::ShowTitleIfChanged() {
-    if (!taken_ || BlockingInput == titleStepping_) return;
+    if (!taken_ || (BlockingInput == titleStepping_ && Paused == titlePaused_)) return;
     out_.Clear();
     AppendTitle();
     WriteBuffer();
@@ -229,6 +236,7 @@ void TerminalHost::Close() {
         const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
         [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
         written = write(STDERR_FILENO, advice.data(), advice.size());
+        written = write(STDERR_FILENO, RepeatDelayNotice.data(), RepeatDelayNotice.size());
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.
@@ -295,6 +303,7 @@ void TerminalHost::SampleKeys() {
     } else {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = held_.Sample(MonotonicMs());
+        if (held_.TakePausePress()) Controls.Add(ControlEvent::Pause);
     }
     // Stepping, each event is a frame of its own, even when several came in one read.
     const int handled = BlockingInput && recordCount_ > 0 ? 1 : recordCount_;
@@ -313,7 +322,11 @@ void TerminalHost::SampleKeys() {
 void TerminalHost::Present(const ScreenBuffer& screen) {
     // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
-    if (&screen != previous_.get()) ComposeSidePanel(Players[0], panel_);
+    if (&screen != previous_.get()) {
+        ComposeSidePanel(Players[0], panel_);
+        if (Paused) MarkSidePanelPaused(panel_);
+        ShowTitleIfChanged();
+    }
     if (!taken_ || tooSmall_) {
         if (&screen != previous_.get()) *previous_ = screen;
         needFullRepaint_ = true;

@@ -101,6 +101,7 @@ private:
     TerminalOptions options_;
     ScriptPlayback replay_;
     bool titleStepping_ = false;  // the title shows step mode
+    bool titlePaused_ = false;    // the title says "Paused"
 
     // Set by the key events of the current wait.
     bool escapeSeen_ = false;
