@@ -17,12 +17,12 @@
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/script_file.h"
+#include "script/key_script.h"
+#include "script/script_file.h"
 #include "render/screen_buffer.h"
 #include "tools/zirk-sim/options.h"
-#include "tools/zirk-sim/state_json.h"
-#include "tools/zirk-sim/text_output.h"
+#include "script/state_json.h"
+#include "script/text_output.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ int RunSim(int argc, char** argv) {
 
     std::string out;
     if (options.DumpState) {
-        const sim::RunSummary run{host.PresentCount(), EndName(end), TickSeed, FrameCounter, Running.load()};
-        sim::AppendStateJson(out, run, Input, Players[0]);
+        const RunSummary run{host.PresentCount(), EndName(end), TickSeed, FrameCounter, Running.load()};
+        AppendStateJson(out, run, Input, Players[0]);
         out += '\n';
     }
-    if (options.DumpScreen) sim::AppendScreen(out, GameScreen);
+    if (options.DumpScreen) AppendScreen(out, GameScreen);
     if (options.DumpReport && end == GameEnd::GameOver) {
-        sim::AppendUtf8(out, host.ReportText());
+        AppendUtf8(out, host.ReportText());
         out += '\n';
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

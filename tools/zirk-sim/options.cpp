@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk::sim {
 
