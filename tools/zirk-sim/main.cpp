@@ -14,6 +14,7 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
+#include "host/exit_status.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "platform/headless/headless_host.h"
@@ -26,11 +27,9 @@
 
 namespace {
 
-constexpr int BadInput = 2;
-
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "zirk-sim: %s\n", problem.c_str());
-    return BadInput;
+    return zirk::BadInputStatus;
 }
 
 const char* EndName(zirk::GameEnd end) {
@@ -52,6 +51,7 @@ int RunSim(int argc, char** argv) {
     const sim::OptionsParse parsed = sim::ParseOptions(argc, argv);
     if (!parsed.Ok) return Fail(parsed.Error);
     const sim::SimOptions& options = parsed.Options;
+    if (options.ShowHelp) return std::fputs(sim::Usage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     if (options.ShowVersion) return std::fputs("zirk-sim " ZIRK_VERSION "\n", stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 
     KeyScript script;
@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("zirk-sim: unexpected error\n", stderr);
     }
-    return BadInput;
+    return zirk::BadInputStatus;
 }
