@@ -12,7 +12,8 @@ namespace zirk {
 // byte, no lock needed. StartGame reads it, then RunFrame once at the end of each frame. 0
 // at program start and after ResetGameGlobals.
 extern std::atomic<uint8_t> Running;
-static_assert(std::atomic<uint8_t>::is_always_lock_free);
+static_assert(std::atomic<uint8_t>::is_always_lock_free,
+              "Running is stored from signal handlers: it must be lock-free");
 
 // While true, the per-frame look at console events waits for the next one (F3 on, F4 off).
 // Written only by ApplyControlEvents (a StepFrames or RunFrames event, from any backend,

@@ -23,7 +23,8 @@ constexpr uint8_t PieceColours[] = {
     6,  // O dark yellow
     3,  // T cyan
 };
-static_assert(sizeof(PieceColours) == PieceType::T + 1);
+static_assert(sizeof(PieceColours) == PieceType::T + 1,
+              "PieceColours needs one colour per PieceType, Empty to T");
 
 constexpr uint16_t WellDepth = 80;
 constexpr uint16_t BackgroundDepth = 60;

@@ -28,7 +28,8 @@ using namespace zirk;
 enum class PageState : int { Running = 0, GameOver = 1, Stopped = 2, FrameLimit = 3 };
 // By PageState: what window.zirk.ended() says, and the end in the state zirk-sim prints.
 constexpr const char* PageStateNames[] = {"running", "gameover", "escape", "frames"};
-static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1);
+static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1,
+              "PageStateNames needs a name for every PageState");
 
 // The page's console host and the state of its frame loop: one for the page's life.
 struct WebGame {
