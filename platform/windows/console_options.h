@@ -1,6 +1,6 @@
 #pragma once
 #include "host/key_bindings.h"
-#include "platform/headless/replay.h"
+#include "script/replay.h"
 
 namespace zirk {
 

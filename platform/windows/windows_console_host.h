@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "host/console_host.h"
-#include "platform/headless/script_playback.h"
 #include "platform/windows/console_keys.h"
+#include "script/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
 
