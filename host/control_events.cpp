@@ -12,8 +12,9 @@ bool ControlEvents::Has(ControlEvent event) const {
 }
 
 bool PausedAfter(const ControlEvents& events, bool paused) {
+    // An Escape wins over any pause key of its frame: the game's last frame always runs.
+    if (events.Has(ControlEvent::Escape)) return false;
     for (int i = 0; i < events.Count; ++i) {
-        if (events.Events[i] == ControlEvent::Escape) paused = false;
         if (events.Events[i] == ControlEvent::Pause) paused = !paused;
     }
     return paused;

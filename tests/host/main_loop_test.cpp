@@ -410,6 +410,13 @@ TEST_F(MainLoopTest, APauseStandsTheGameStillAndLeavesItsRecordAsWithoutIt) {
     // While paused the same grid is presented again.
     EXPECT_EQ(std::memcmp(&paused.presented[PauseStart + 5], &paused.presented[PauseStart + 6], sizeof(ScreenBuffer)), 0);
 
+    // Escape with a pause key in its frame still ends the game with that frame.
+    ControlEvents escapeThenPause;
+    escapeThenPause.Add(ControlEvent::Escape);
+    escapeThenPause.Add(ControlEvent::Pause);
+    EXPECT_FALSE(PausedAfter(escapeThenPause, true));
+    EXPECT_FALSE(PausedAfter(escapeThenPause, false));
+
     ResetGameGlobals();
     RecordingHost escaped;
     escaped.pauseAt = {10};
