@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_host.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -125,12 +126,15 @@ void TerminalHost::WaitForFrame() {
     }
     int64_t now;
     int64_t inputReadNs = 0;
+    const int64_t frameEndNs = LastFrameCount + NanosecondsPerSecond / FramesPerSecond;
     do {
         now = MonotonicNs();
         // Bytes are stamped when read: reading them only once a frame would blur taps and repeats together.
         if (now - inputReadNs >= InputReadIntervalNs && ownership_.Taken()) {
             inputReadNs = now;
-            PumpAvailableInput();
+            waitingForFrame_ = true;
+            PumpAvailableInput(frameEndNs);
+            waitingForFrame_ = false;
         }
     } while (!FrameHasElapsed(now - LastFrameCount, CounterFrequency));
     LastFrameCount = now;
@@ -142,7 +146,7 @@ void TerminalHost::SampleKeys() {
     Controls.Clear();
     if (!ownership_.Taken()) return;
     ownership_.ShowTitleIfChanged();
-    PumpAvailableInput();
+    PumpAvailableInput(INT64_MAX);
     while (BlockingInput && !input_.HasEvents() && !escapePending_ && Running.load() == 1 && !input_.Closed()) {
         PumpInput(-1);
         HoldWhileTooSmall();
@@ -185,12 +189,16 @@ bool TerminalHost::PlayAgain() {
            !input_.Closed();
 }
 
-void TerminalHost::PumpAvailableInput() {
-    input_.ReadAvailable();
+void TerminalHost::PumpAvailableInput(int64_t untilNs) {
+    input_.ReadAvailable(untilNs);
     ServiceSignals();
 }
 
 void TerminalHost::PumpInput(int timeoutMs) {
+    if (RepaintWaiting()) {
+        const int untilDue = presenter_.MsUntilRepaintDue();
+        if (timeoutMs < 0 || untilDue < timeoutMs) timeoutMs = untilDue;
+    }
     input_.Read(timeoutMs);
     ServiceSignals();
 }
@@ -214,7 +222,8 @@ void TerminalHost::ServiceSignals() {
         UpdateSize();
         presenter_.RequestFullRepaint();
     }
-    if (presenter_.FullRepaintWanted() && !presenter_.TooSmall()) RepaintNow();
+    // Waiting for a frame, the frame's own Present is the repaint.
+    if (RepaintWaiting() && !waitingForFrame_ && presenter_.MsUntilRepaintDue() == 0) RepaintNow();
 }
 
 void TerminalHost::HoldWhileTooSmall() {

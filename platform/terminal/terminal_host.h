@@ -47,12 +47,15 @@ private:
     // Reads what has arrived, waiting up to timeoutMs (-1: until something happens),
     // then deals with signals that came meanwhile.
     void PumpInput(int timeoutMs);
-    void PumpAvailableInput();
+    void PumpAvailableInput(int64_t untilNs);
     void ServiceSignals();
 
     void UpdateSize() { presenter_.UpdateSize(options_.ShowPanel); }
     void HoldWhileTooSmall();
     void RepaintNow() { presenter_.Repaint(ownership_.Taken()); }
+    bool RepaintWaiting() const {
+        return presenter_.FullRepaintWanted() && ownership_.Taken() && !presenter_.TooSmall();
+    }
 
     // Performance-counter state, as the console keeps it.
     bool HasPerformanceCounter = false;
@@ -61,6 +64,7 @@ private:
 
     bool open_ = false;
     bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
+    bool waitingForFrame_ = false;  // reading between frames, a Present to come
 
     TerminalOptions options_;
     ScriptPlayback replay_;

@@ -16,8 +16,8 @@ constexpr int MaxReadsPerPump = 16;  // a flood of input cannot stall the frame
 
 }  // namespace
 
-void TerminalInput::ReadAvailable() {
-    for (int i = 0; i < MaxReadsPerPump && !closed_; ++i) {
+void TerminalInput::ReadAvailable(int64_t untilNs) {
+    for (int i = 0; i < MaxReadsPerPump && !closed_ && MonotonicNs() < untilNs; ++i) {
         pollfd input = {STDIN_FILENO, POLLIN, 0};
         if (poll(&input, 1, 0) <= 0) break;
         Read(0);

@@ -17,8 +17,9 @@ class TerminalInput final : private KeyEventSink {
 public:
     // Reads what has arrived, waiting up to timeoutMs (-1: until something happens).
     void Read(int timeoutMs);
-    // Reads what has already arrived, without waiting.
-    void ReadAvailable();
+    // Reads what has already arrived, without waiting, until the clock reaches untilNs: a
+    // flood of input cannot make the frame late.
+    void ReadAvailable(int64_t untilNs);
 
     // While detecting, the terminal's replies are read but no key counts.
     void SetDetecting(bool detecting) { detecting_ = detecting; }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "state/player_state.h"
+#include "host/frame_pacing.h"
 #include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_write.h"
@@ -62,6 +64,7 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
         shownPanel_ = panel_;
     }
     const bool changed = out_.Size() != start;
+    if (fullRepaint_) lastFullPaintNs_ = MonotonicNs();
     if (synchronizedOutput_) out_.Append(Escapes::EndSynchronized);
     if (changed) WriteOut();
     if (newFrame) *previous_ = screen;
@@ -72,6 +75,12 @@ void TerminalPresenter::Repaint(bool shown) {
     if (!shown || layout_.TooSmall) return;
     fullRepaint_ = true;
     Present(*previous_, shown);
+}
+
+int TerminalPresenter::MsUntilRepaintDue() const {
+    const int64_t due = lastFullPaintNs_ + NanosecondsPerSecond / FramesPerSecond;
+    const int64_t left = due - MonotonicNs();
+    return left > 0 ? static_cast<int>(left / NanosecondsPerMillisecond) + 1 : 0;
 }
 
 void TerminalPresenter::ShowSizeNotice(bool insideTmux) {

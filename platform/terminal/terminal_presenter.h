@@ -29,6 +29,9 @@ public:
     void ScreenLost();
     void RequestFullRepaint() { fullRepaint_ = true; }
     bool FullRepaintWanted() const { return fullRepaint_; }
+    // A full repaint between frames waits until a frame has passed since the last one, so
+    // that a flood of reasons (focus reports) costs one a frame at most; 0 when due now.
+    int MsUntilRepaintDue() const;
 
     // Draws screen where shown is true (the terminal is ours) and it has room; a new frame's
     // grid also brings a new side panel.
@@ -49,6 +52,7 @@ private:
     bool synchronizedOutput_ = false;
     bool fullRepaint_ = true;
     bool noticeShown_ = false;
+    int64_t lastFullPaintNs_ = 0;
     uint16_t columns_ = ScreenColumns;
     uint16_t rows_ = ScreenRows;
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
