@@ -39,6 +39,10 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
       replay_(std::move(options_.Replay.Script)),
+      output_(STDOUT_FILENO),
+      errors_(STDERR_FILENO),
+      ownership_(output_),
+      presenter_(output_),
       reportScreen_(std::make_unique<ScreenBuffer>()) {}
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -57,6 +61,8 @@ void TerminalHost::Open() {
     LastFrameCount = 0;
     presenter_.Reset();
     Running.store(1);
+    output_.Open();
+    errors_.Open();
 
     if (!ownership_.Begin(getenv("TMUX") != nullptr)) return;  // nothing to take over
     DetectTerminal();
@@ -67,7 +73,7 @@ void TerminalHost::Open() {
 }
 
 void TerminalHost::DetectTerminal() {
-    WriteToTerminal(Escapes::DetectionQueries);
+    output_.Write(Escapes::DetectionQueries);
     input_.SetDetecting(true);
     const int64_t deadline = MonotonicNs() + DetectionTimeoutMs * NanosecondsPerMillisecond;
     while (!input_.Replies().DeviceAttributesSeen && !input_.Closed() && Running.load() == 1) {
@@ -92,16 +98,18 @@ void TerminalHost::Close() {
     if (!open_) return;
     open_ = false;
     ownership_.End();
-    if (!reports_.Empty()) WriteToTerminal(reports_.Text());
+    if (!reports_.Empty()) output_.Write(reports_.Text());
     // A replay's keys came from its file: there were no held keys to guess.
     if (ownership_.TookOver() && !ownership_.Kitty() && !input_.Closed() && !options_.Replay.Active) {
         const std::string_view advice = ownership_.InsideTmux() ? TmuxNotice : ReleasingTerminalsNotice;
-        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
-        written = write(STDERR_FILENO, advice.data(), advice.size());
+        errors_.Write(LegacyKeysNotice);
+        errors_.Write(advice);
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.
     ownership_.ReleaseSignals();
+    output_.Close();
+    errors_.Close();
 }
 
 void TerminalHost::Suspend() {

@@ -9,6 +9,7 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_ownership.h"
 #include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -68,6 +69,8 @@ private:
 
     TerminalOptions options_;
     ScriptPlayback replay_;
+    TerminalWriter output_;
+    TerminalWriter errors_;
     TerminalOwnership ownership_;
     TerminalInput input_;
     TerminalPresenter presenter_;

@@ -10,7 +10,6 @@
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/terminal_write.h"
 
 namespace zirk {
 namespace {
@@ -27,7 +26,7 @@ void AppendTo(char* buffer, size_t capacity, size_t& length, std::string_view by
 
 }  // namespace
 
-TerminalOwnership::TerminalOwnership() : out_(TakeCapacity) {}
+TerminalOwnership::TerminalOwnership(TerminalWriter& output) : output_(output), out_(TakeCapacity) {}
 
 bool TerminalOwnership::Begin(bool insideTmux) {
     insideTmux_ = insideTmux;
@@ -108,7 +107,7 @@ void TerminalOwnership::ShowTitleIfChanged() {
 void TerminalOwnership::GiveBack() {
     if (!Taken()) return;
     hold_ = TerminalHold::NotShown;
-    WriteToTerminal(TerminalRecord.RestoreBytes, static_cast<size_t>(TerminalRecord.RestoreLength));
+    output_.Write(TerminalRecord.RestoreBytes, static_cast<size_t>(TerminalRecord.RestoreLength));
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &TerminalRecord.SavedTermios);
 }
 
@@ -140,6 +139,6 @@ void TerminalOwnership::ReleaseSignals() {
     TerminalRecord.TermiosSaved = 0;
 }
 
-void TerminalOwnership::WriteOut() { WriteToTerminal(out_.Data(), out_.Size()); }
+void TerminalOwnership::WriteOut() { output_.Write(out_.Data(), out_.Size()); }
 
 }  // namespace zirk

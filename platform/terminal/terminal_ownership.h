@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include "platform/terminal/output_buffer.h"
+#include "platform/terminal/terminal_write.h"
 
 namespace zirk {
 
@@ -20,7 +21,7 @@ enum class TerminalHold : uint8_t {
 // use the restore bytes built here) and takes them again after a stop.
 class TerminalOwnership {
 public:
-    TerminalOwnership();
+    explicit TerminalOwnership(TerminalWriter& output);
 
     // Saves the terminal's modes, installs the signal handlers and sets raw mode; false when
     // standard input is no terminal, and then nothing was changed.
@@ -63,6 +64,7 @@ private:
     uint16_t originalColumns_ = 0;
     uint16_t originalRows_ = 0;
     termios rawTermios_ = {};
+    TerminalWriter& output_;
     OutputBuffer out_;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/size_notice.h"
-#include "platform/terminal/terminal_write.h"
 
 namespace zirk {
 namespace {
@@ -21,7 +20,8 @@ constexpr size_t OutputCapacity = ScreenDiffMaxBytes + CellDiffMaxBytes(PanelCel
 
 }  // namespace
 
-TerminalPresenter::TerminalPresenter() : previous_(std::make_unique<ScreenBuffer>()), out_(OutputCapacity) {}
+TerminalPresenter::TerminalPresenter(TerminalWriter& output)
+    : previous_(std::make_unique<ScreenBuffer>()), output_(output), out_(OutputCapacity) {}
 
 void TerminalPresenter::Reset() { std::memset(previous_.get(), 0, sizeof(ScreenBuffer)); }
 
@@ -91,6 +91,6 @@ void TerminalPresenter::ShowSizeNotice(bool insideTmux) {
     noticeShown_ = true;
 }
 
-void TerminalPresenter::WriteOut() { WriteToTerminal(out_.Data(), out_.Size()); }
+void TerminalPresenter::WriteOut() { output_.Write(out_.Data(), out_.Size()); }
 
 }  // namespace zirk

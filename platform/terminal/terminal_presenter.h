@@ -5,6 +5,7 @@
 #include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/terminal_layout.h"
+#include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -14,7 +15,7 @@ namespace zirk {
 // the size notice while the terminal is smaller than the game.
 class TerminalPresenter {
 public:
-    TerminalPresenter();
+    explicit TerminalPresenter(TerminalWriter& output);
 
     // Forgets what was shown: the next frame is drawn whole, from a blank grid.
     void Reset();
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
+    TerminalWriter& output_;
     OutputBuffer out_;
 };
 

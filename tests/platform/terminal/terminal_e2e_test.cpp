@@ -138,6 +138,18 @@ public:
 
     void Signal(int signal) const { kill(child_, signal); }
 
+    // Waits for the game to end while reading none of its output; its wait status, or -1.
+    int WaitForEndUnread(int timeoutMs) {
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (waitpid(child_, &status, WNOHANG) != child_) {
+            if (Clock::now() >= end) return -1;
+            usleep(5000);
+        }
+        child_ = 0;
+        return status;
+    }
+
     // Types `total` random bytes (from `seed`) as fast as the game takes them, then Escape,
     // while emulating its output, until the game ends; whether it ended, and its wait status.
     bool Flood(size_t total, uint32_t seed, int timeoutMs, int& status) {
@@ -854,6 +866,33 @@ TEST(TerminalGame, RecordIsCompleteOnEveryWayOut) {
         EXPECT_EQ(simStatus, 0) << c.What << ": " << state;
         std::remove(file.c_str());
     }
+}
+
+// A terminal that has stopped reading: the game's output fills it and its writes wait. A
+// SIGTERM still ends the game at once, with its record complete.
+TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
+    const std::string file = ScratchPath("undrained.keys");
+    EmulatedTerminal terminal(false);
+    terminal.Start(ZIRK_BINARY, {"--record", file});
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+    // Focus reports each bring a whole repaint, which soon fills what the terminal holds.
+    for (int i = 0; i < 40; ++i) {
+        terminal.Send("\x1b[I");
+        usleep(10000);
+    }
+    EXPECT_EQ(terminal.WaitForEndUnread(300), -1) << "the game ended before the signal";
+    terminal.Signal(SIGTERM);
+    // About 0.3 s on a quiet machine; the margin is for a loaded one.
+    const int status = terminal.WaitForEndUnread(3000);
+    ASSERT_NE(status, -1) << "still running: the game waits for a terminal that reads nothing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 40);
+    EXPECT_TRUE(script.ends_with("\n"));
+    int simStatus = 0;
+    const std::string state = Simulate(file, simStatus);
+    EXPECT_EQ(simStatus, 0) << state;
+    std::remove(file.c_str());
 }
 
 // A file that cannot be written or read, or is no key script, stops the game before the
