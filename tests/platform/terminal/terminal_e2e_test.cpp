@@ -868,6 +868,40 @@ TEST(TerminalGame, RecordIsCompleteOnEveryWayOut) {
     }
 }
 
+// Focus reports as fast as the terminal can send them: each asks for the whole screen
+// again, but no more than one repaint a frame is ever drawn.
+TEST(TerminalGame, AFloodOfFocusReportsRepaintsAtMostOnceAFrame) {
+    const std::string file = ScratchPath("focus.keys");
+    EmulatedTerminal terminal;
+    terminal.Start(ZIRK_BINARY, {"--record", file});
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+    const size_t floodStart = terminal.Output().size();
+    std::string reports;
+    for (int i = 0; i < 64; ++i) reports += "\x1b[I";
+    terminal.WaitFor(
+        [&] {
+            terminal.Send(reports);
+            return false;
+        },
+        1000);
+    terminal.WaitFor([] { return false; }, 300);  // an Escape among a frame's eight events and more could be dropped
+    terminal.Send("\x1b[27u");
+    ASSERT_EQ(terminal.WaitForExit(5000), 0);
+    const std::string& output = terminal.Output();
+    size_t repaints = 0;
+    for (size_t at = output.find("\x1b[2J", floodStart); at != std::string::npos; at = output.find("\x1b[2J", at + 1)) {
+        ++repaints;
+    }
+    int status = 0;
+    const std::string state = Simulate(file + " --dump state", status);
+    const size_t framesAt = state.find("{\"frames\":");
+    ASSERT_EQ(framesAt, 0u) << state;
+    const long frames = std::stol(state.substr(11));
+    EXPECT_GT(repaints, 0u) << "a focus report brought no repaint";
+    EXPECT_LE(repaints, static_cast<size_t>(frames)) << frames << " frames";
+    std::remove(file.c_str());
+}
+
 // A terminal that has stopped reading: the game's output fills it and its writes wait. A
 // SIGTERM still ends the game at once, with its record complete.
 TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
