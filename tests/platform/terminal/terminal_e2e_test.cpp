@@ -884,15 +884,18 @@ TEST(TerminalGame, AFloodOfFocusReportsRepaintsAtMostOnceAFrame) {
             return false;
         },
         1000);
-    terminal.WaitFor([] { return false; }, 300);  // an Escape among a frame's eight events and more could be dropped
-    terminal.Send("\x1b[27u");
-    ASSERT_EQ(terminal.WaitForExit(5000), 0);
+    // A frame looks at eight events: an Escape behind the reports still waiting may be dropped.
+    int status = -1;
+    for (int i = 0; i < 100 && status == -1; ++i) {
+        terminal.Send("\x1b[27u");
+        status = terminal.WaitForEnd(100);
+    }
+    ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     const std::string& output = terminal.Output();
     size_t repaints = 0;
     for (size_t at = output.find("\x1b[2J", floodStart); at != std::string::npos; at = output.find("\x1b[2J", at + 1)) {
         ++repaints;
     }
-    int status = 0;
     const std::string state = Simulate(file + " --dump state", status);
     const size_t framesAt = state.find("{\"frames\":");
     ASSERT_EQ(framesAt, 0u) << state;
