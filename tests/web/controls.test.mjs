@@ -144,6 +144,21 @@ test('gamepad: plugged in during play, the d-pad held left reaches the wall and 
   // A face button turns: A counter-clockwise.
   await page.evaluate(() => { window.pad.buttons[9] = { pressed: false, value: 0 }; window.pad.buttons[0] = { pressed: true, value: 1 }; });
   await page.waitForFunction(() => / 08/.test(window.zirk.record()), null, Patience);
+  // The setting turns it the other way.
+  await page.evaluate(() => { window.pad.buttons[0] = { pressed: false, value: 0 }; });
+  await page.locator('#zirk-settings-open').click();
+  await page.locator('#zirk-settings select[name=padTurns]').selectOption('a-clockwise');
+  await page.locator('#zirk-settings button[name=close]').click();
+  await page.evaluate(() => { window.pad.buttons[0] = { pressed: true, value: 1 }; });
+  await page.waitForFunction(() => / 04/.test(window.zirk.record()), null, Patience);
+  // Start from the end dialog starts the next game.
+  await page.keyboard.press('Escape');
+  const dialog = page.locator('#dialog');
+  await dialog.waitFor({ state: 'visible', ...Patience });
+  await page.evaluate(() => { window.pad.buttons[9] = { pressed: true, value: 1 }; });
+  await dialog.waitFor({ state: 'hidden', ...Patience });
+  assert.equal(await page.evaluate(() => window.zirk.ended()), 'running');
+  assert.equal(await page.evaluate(() => window.zirk.paused()), false, 'the Start that began the game did not pause it');
   assert.deepEqual(problems, []);
   await context.close();
 });
