@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
+#include "results/splits.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -313,7 +315,10 @@ void TerminalHost::SampleKeys() {
 void TerminalHost::Present(const ScreenBuffer& screen) {
     // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
-    if (&screen != previous_.get()) ComposeSidePanel(Players[0], panel_);
+    if (&screen != previous_.get()) {
+        ComposeSidePanel(Players[0], panel_);
+        if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
+    }
     if (!taken_ || tooSmall_) {
         if (&screen != previous_.get()) *previous_ = screen;
         needFullRepaint_ = true;
@@ -358,6 +363,8 @@ void TerminalHost::AddReport(const char16_t* text) {
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { AddReport(text); }
+
+void TerminalHost::KeepNote(const char* line) { reports_.append(line).append("\n"); }
 
 void TerminalHost::ShowReport(const char16_t* text) {
     AddReport(text);
