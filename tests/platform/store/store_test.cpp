@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/program_run.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/key_script.h"
+#include "platform/store/game_keeper.h"
+#include "platform/store/game_store.h"
+#include "tests/results/played_game.h"
+
+namespace zirk {
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A data folder of its own for each test, named by ZIRK_DATA_DIR as a player would.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/zirk-store-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root_ = name;
+        folder_ = root_ + "/data";
+        setenv("ZIRK_DATA_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("ZIRK_DATA_DIR");
+        std::system(("rm -rf '" + root_ + "'").c_str());
+    }
+
+    // One program run: each script a game (play again between them), kept by the keeper.
+    std::vector<std::string> PlayKept(const std::vector<std::string>& scripts) {
+        std::vector<std::string> problems;
+        for (const std::string& text : scripts) {
+            GameStore store;
+            std::vector<GameResult> results;
+            std::string error;
+            std::vector<std::string> notes;
+            if (store.Open(error)) store.Load(results, notes);
+            GameKeeper keeper(store, error, std::move(results), nullptr);
+            KeyScriptParse parse = ParseKeyScript(text);
+            EXPECT_TRUE(parse.Ok) << parse.Error;
+            ResetGameGlobals();
+            HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+            EXPECT_EQ(RunGameAsProgram(host, keeper), 0);
+            problems.insert(problems.end(), keeper.Problems().begin(), keeper.Problems().end());
+        }
+        return problems;
+    }
+
+    static std::vector<std::string> ThreeGames() {
+        return {testing::PlayAutoGame(7, 200000).Script,  // a top-out past level 100
+                testing::PlayAutoGame(11, 2000, true).Script,  // Escape
+                testing::PlayAutoGame(13, 200000).Script};
+    }
+
+    std::string Index() const { return ReadText(folder_ + "/results.txt"); }
+
+    std::string root_;
+    std::string folder_;
+};
+
+TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
+    EXPECT_TRUE(PlayKept(ThreeGames()).empty());
+    struct stat status;
+    ASSERT_EQ(stat(folder_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    const std::string index = Index();
+    const std::vector<std::string> lines = Lines(index);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("end=escape"), std::string::npos);
+    std::vector<std::string> names;
+    std::string error;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_EQ(names.size(), 3u);  // no temporary file is left
+
+    GameStore store;
+    ASSERT_TRUE(store.Open(error)) << error;
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    unlink((folder_ + "/results.txt").c_str());
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(Index(), index);
+    EXPECT_TRUE(notes.empty());
+    ASSERT_TRUE(store.Load(results, notes, true));  // --rebuild-results
+    EXPECT_EQ(Index(), index);
+    EXPECT_EQ(results.size(), 3u);
+}
+
+TEST_F(DataFolderTest, TornAndDamagedLinesAreMadeAgainFromTheirGames) {
+    PlayKept(ThreeGames());
+    const std::string index = Index();
+    const std::vector<std::string> lines = Lines(index);
+    const std::string damaged[] = {
+        index.substr(0, index.size() - 20),                                  // a write cut short
+        lines[0] + "\n" + "zirk1 garbage\n" + lines[2] + "\n",               // a damaged line, one missing
+        lines[0] + "\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n",  // a line twice
+        lines[0] + "\n" + lines[1] + "\nzirk1 2026-01-01T00:00:00.000Z 20260101-000000-000.keys\n" + lines[2] + "\n",
+        std::string("\x00\x01\xff", 3),
+    };
+    for (const std::string& text : damaged) {
+        WriteText(folder_ + "/results.txt", text);
+        GameStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open(error));
+        std::vector<GameResult> results;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Load(results, notes));
+        EXPECT_EQ(results.size(), 3u);
+        EXPECT_EQ(Index(), index);
+    }
+}
+
+TEST_F(DataFolderTest, ADamagedGameIsMovedAsideAndNamed) {
+    PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    const std::string index = Index();
+    const std::string bad = folder_ + "/games/20200101-000000-000.keys";
+    WriteText(bad, "# seed 5\n00 zz 00\n");
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(results.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("20200101-000000-000.keys"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("damaged"), std::string::npos) << notes[0];
+    EXPECT_NE(access(bad.c_str(), F_OK), 0);
+    EXPECT_EQ(ReadText(folder_ + "/damaged/20200101-000000-000.keys"), "# seed 5\n00 zz 00\n");
+    EXPECT_EQ(Index(), index);
+}
+
+TEST_F(DataFolderTest, GamesEndingAtOnceInTwoProcessesKeepEveryLine) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(11, 300, true).Script,
+                                              testing::PlayAutoGame(12, 300, true).Script,
+                                              testing::PlayAutoGame(13, 300, true).Script};
+    GameStore first;
+    std::string error;
+    ASSERT_TRUE(first.Open(error));  // the folder, made once
+    constexpr int Processes = 4;
+    pid_t children[Processes];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int round = 0; round < 4; ++round) PlayKept(scripts);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // As they were written, before anything mends them.
+    const std::vector<std::string> lines = Lines(Index());
+    EXPECT_EQ(lines.size(), static_cast<size_t>(Processes * 4 * 3));
+    for (const std::string& line : lines) {
+        GameResult result;
+        EXPECT_TRUE(ParseResultLine(line, result)) << line;
+    }
+    std::vector<std::string> names;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_EQ(names.size(), lines.size());
+}
+
+TEST_F(DataFolderTest, AFolderThatCannotBeUsedNeverStopsTheGame) {
+    WriteText(root_ + "/file", "not a folder");
+    setenv("ZIRK_DATA_DIR", (root_ + "/file/data").c_str(), 1);
+    const std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("games are not kept: cannot make the folder"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("Not a directory"), std::string::npos) << problems[0];
+}
+
+TEST_F(DataFolderTest, AGameThatNeverLeftReadyIsNotKept) {
+    EXPECT_TRUE(PlayKept({"# seed 3\nesc\n"}).empty());
+    std::vector<std::string> names;
+    std::string error;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
+    const char* const cases[][3] = {
+        {"game.keys", "game.keys", "game-2.keys"},
+        {"dir.d/game", "dir.d/game", "dir.d/game-2"},
+        {".hidden", ".hidden", ".hidden-2"},
+        {"a/b.c.keys", "a/b.c.keys", "a/b.c-2.keys"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 1), c[1]);
+        EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 2), c[2]);
+    }
+}
+
+}  // namespace
+}  // namespace zirk
