@@ -38,7 +38,9 @@ std::string Right(std::string text, size_t width) {
     return text;
 }
 
-std::string ShortWhen(const std::string& when) { return when.substr(0, 10) + ' ' + when.substr(11, 8); }
+std::string ShortWhen(const std::string& when) {
+    return when.size() < 19 ? when : when.substr(0, 10) + ' ' + when.substr(11, 8);
+}
 
 }  // namespace
 

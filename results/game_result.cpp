@@ -98,16 +98,16 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-// The time of a game's end as its file name holds it: "YYYYMMDD-HHMMSS-mmm.keys".
+}  // namespace
+
 std::string WhenOfFileName(std::string_view name) {
+    if (!IsGameFileName(name)) return {};
     std::string when;
     when.append(name.substr(0, 4)).append("-").append(name.substr(4, 2)).append("-").append(name.substr(6, 2));
     when.append("T").append(name.substr(9, 2)).append(":").append(name.substr(11, 2)).append(":");
     when.append(name.substr(13, 2)).append(".").append(name.substr(16, 3)).append("Z");
     return when;
 }
-
-}  // namespace
 
 const char* EndingName(GameEnding end) { return EndingNames[static_cast<size_t>(end)]; }
 

@@ -60,5 +60,7 @@ bool ParseResultLine(std::string_view line, GameResult& result);
 // A name the games folder may hold: made by the game itself (digits, '-', ".keys"), so
 // that no name read from a file or a command line can point outside the folder.
 bool IsGameFileName(std::string_view name);
+// The time a game file's name holds, as When writes it ("" for a name that is not a game's).
+std::string WhenOfFileName(std::string_view name);
 
 }  // namespace zirk

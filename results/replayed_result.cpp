@@ -39,6 +39,7 @@ bool ReplayedResult(std::string_view scriptText, std::string_view fileName, Game
     result = ResultOfPlayer(Players[0], EndingOf(Players[0], end == GameEnd::GameOver, end == GameEnd::Stopped && lastHasEscape),
                             parse.Script.Seed, FrameCounter, SettingOfSeedLine(scriptText.substr(0, lineEnd)));
     result.File = fileName;
+    result.When = WhenOfFileName(fileName);
     ResetGameGlobals();
     return true;
 }

@@ -105,7 +105,7 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
                             error);
         if (result.File.empty()) return;
     }
-    ParseResultLine(FormatResultLine(result), result);  // its time, from its name
+    result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
     const std::string line = NewBestsLine(before, result);
     if (!line.empty()) host.KeepNote(line.c_str());

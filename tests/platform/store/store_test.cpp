@@ -110,7 +110,9 @@ TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
     EXPECT_TRUE(notes.empty());
     ASSERT_TRUE(store.Load(results, notes, true));  // --rebuild-results
     EXPECT_EQ(Index(), index);
-    EXPECT_EQ(results.size(), 3u);
+    ASSERT_EQ(results.size(), 3u);
+    for (const GameResult& result : results) EXPECT_EQ(result.When, WhenOfFileName(result.File));
+    EXPECT_EQ(results[0].When.size(), 24u);
 }
 
 TEST_F(DataFolderTest, TornAndDamagedLinesAreMadeAgainFromTheirGames) {
