@@ -54,15 +54,19 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string storeError;
+    std::vector<std::string> notes;
+    OpenStoreForGames(store, results, storeError, notes);
     if (options.Replay.Active) {
+        // A replay is not kept again; its splits are against the player's bests.
+        const PersonalBests bests = BestsOf(results, "");
+        options.Bests = &bests;
         TerminalHost host(std::move(options));
         status = RunGameAsProgram(host);
+        for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
     } else {
-        GameStore store;
-        std::vector<GameResult> results;
-        std::string storeError;
-        std::vector<std::string> notes;
-        OpenStoreForGames(store, results, storeError, notes);
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         options.Bests = &keeper.Bests();
