@@ -26,6 +26,10 @@ std::string GameKeeper::RecordPathOf(const std::string& path, int game) {
     return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
 }
 
+std::string GameKeeper::GameNotKept(const std::string& reason) const {
+    return "game " + std::to_string(games_) + " could not be kept in " + store_.GamesFolder() + ": " + reason;
+}
+
 KeyRecord* GameKeeper::GameBegins() {
     ++games_;
     record_.emplace(&GameKeeper::Write, this);
@@ -36,7 +40,7 @@ KeyRecord* GameKeeper::GameBegins() {
     std::string error;
     if (store_.IsOpen() && !store_.StartGameFile(gameFile_, error)) {
         gameFileFailed_ = true;
-        problems_.push_back("game " + std::to_string(games_) + " was not kept: " + error);
+        problems_.push_back(GameNotKept(error));
     }
     recordFailed_ = false;
     if (!recordPath_.empty()) {
@@ -44,7 +48,7 @@ KeyRecord* GameKeeper::GameBegins() {
         if (!recordFile_.Open(recordName_, false, error)) {
             recordFailed_ = true;
             failedRecord_ = recordName_;
-            problems_.push_back(error);
+            problems_.push_back("cannot write record " + QuotedForMessage(recordName_) + ": " + error);
         }
         if (RecordFileChanged != nullptr) RecordFileChanged(&*record_, recordFile_.Descriptor());
     }
@@ -75,10 +79,11 @@ void GameKeeper::FinishRecordFile() {
     if (!recordFile_.IsOpen()) return;
     if (RecordFileChanged != nullptr) RecordFileChanged(nullptr, -1);
     std::string error;
-    if (!recordFile_.Close(error) || recordFailed_) {
+    if (!recordFile_.Close(error) | recordFailed_) {
         failedRecord_ = recordName_;
         problems_.push_back("the record " + QuotedForMessage(recordName_) + " could not be written whole" +
-                            (recordFile_.LastError().empty() ? "" : ": " + recordFile_.LastError()));
+                            (!recordFile_.LastError().empty() ? ": " + recordFile_.LastError()
+                                                              : !error.empty() ? ": " + error : std::string()));
     }
 }
 
@@ -91,9 +96,8 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
         store_.DropGameFile(gameFile_);
         return;
     }
-    const std::string number = "game " + std::to_string(games_);
     if (gameFileFailed_) {
-        problems_.push_back(number + " was not kept: " + gameFile_.LastError());
+        problems_.push_back(GameNotKept(gameFile_.LastError()));
         store_.DropGameFile(gameFile_);
         return;
     }
@@ -101,9 +105,12 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
                                        SettingOfSeedLine(firstLine_));
     std::string error;
     if (!store_.KeepGame(gameFile_, result, error)) {
-        problems_.push_back(number + (result.File.empty() ? " was not kept: " : " was kept without its results line: ") +
-                            error);
-        if (result.File.empty()) return;
+        if (result.File.empty()) {
+            problems_.push_back(GameNotKept(error));
+            return;
+        }
+        problems_.push_back("game " + std::to_string(games_) + " was kept as " + result.File +
+                            ", but not its results line (made again next time): " + error);
     }
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);

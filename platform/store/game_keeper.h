@@ -43,6 +43,7 @@ public:
 private:
     static bool Write(void* context, const char* bytes, size_t count);
     void FinishRecordFile();
+    std::string GameNotKept(const std::string& reason) const;
 
     GameStore& store_;
     std::vector<GameResult> results_;

@@ -114,23 +114,29 @@ void GameStore::DropGameFile(store::StreamFile& file) {
 
 bool GameStore::KeepGame(store::StreamFile& file, GameResult& result, std::string& error) {
     const std::string temporary = file.Path();
+    result.File.clear();
     if (!file.Close(error)) {
         store::RemoveFile(temporary);
         return false;
     }
+    // The game's name and its line appear together under the lock: a Load in between would
+    // find the game without its line, add one, and then this line would be a second.
+    // Without the lock the game is still kept: the next Load mends a line written twice.
+    store::FolderLock lock;
+    lock.Take(LockPath(), error);
     // Two games that end in the same millisecond: the later takes the next free one.
     bool kept = false;
+    std::string name;
     for (uint32_t later = 0; later < 1000 && !kept; ++later) {
-        result.File = store::TimeStem(later) + ".keys";
-        kept = store::MoveNoReplace(temporary, GamePath(result.File), error);
+        name = store::TimeStem(later) + ".keys";
+        kept = store::MoveNoReplace(temporary, GamePath(name), error);
     }
     if (!kept) {
         store::RemoveFile(temporary);
         return false;
     }
+    result.File = name;
     error.clear();
-    store::FolderLock lock;
-    if (!lock.Take(LockPath(), error)) return false;
     return store::AppendOnce(IndexPath(), FormatResultLine(result) + '\n', error);
 }
 

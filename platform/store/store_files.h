@@ -61,6 +61,7 @@ private:
 };
 
 // A file written as the game goes, by the record's sink: created new, written through.
+// Its errors are the system's reason alone; the caller says which file.
 class StreamFile {
 public:
     StreamFile() = default;

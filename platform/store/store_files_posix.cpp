@@ -145,15 +145,15 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
     const std::string folder = FolderOf(path);
     const std::string temporary = folder + "/" + TemporaryName("index");
     StreamFile file;
-    if (!file.Open(temporary, true, error)) return false;
-    if (!file.Write(text.data(), text.size())) {
-        error = Failure("cannot write", temporary, errno);
-        file.Close(error);
+    std::string reason;
+    if (!file.Open(temporary, true, reason) || !file.Write(text.data(), text.size()) || !file.Close(reason)) {
+        error = "cannot write " + QuotedForMessage(path) + ": " + (reason.empty() ? file.LastError() : reason);
+        file.Close(reason);
         unlink(temporary.c_str());
         return false;
     }
-    if (!file.Close(error) || rename(temporary.c_str(), path.c_str()) != 0) {
-        if (error.empty()) error = Failure("cannot rename over", path, errno);
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        error = Failure("cannot rename over", path, errno);
         unlink(temporary.c_str());
         return false;
     }
@@ -260,7 +260,7 @@ bool StreamFile::Open(const std::string& path, bool exclusive, std::string& erro
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     const int descriptor = open(path.c_str(), flags, exclusive ? 0600 : 0666);
     if (descriptor < 0) {
-        error = Failure(exclusive ? "cannot make" : "cannot write", path, errno);
+        error = std::strerror(errno);
         return false;
     }
     handle_ = descriptor;
@@ -271,7 +271,7 @@ bool StreamFile::Open(const std::string& path, bool exclusive, std::string& erro
 bool StreamFile::Write(const char* bytes, size_t count) {
     if (handle_ < 0) return false;
     if (WriteAll(static_cast<int>(handle_), bytes, count)) return true;
-    lastError_ = Failure("cannot write", path_, errno);
+    lastError_ = std::strerror(errno);
     return false;
 }
 
@@ -281,11 +281,11 @@ bool StreamFile::Close(std::string& error) {
     handle_ = -1;
     bool ok = true;
     if (fsync(descriptor) != 0 && errno != EINVAL) {
-        error = Failure("cannot write", path_, errno);
+        error = std::strerror(errno);
         ok = false;
     }
     if (close(descriptor) != 0 && ok) {
-        error = Failure("cannot write", path_, errno);
+        error = std::strerror(errno);
         ok = false;
     }
     return ok;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
+#include "results/replayed_result.h"
 #include "tests/results/played_game.h"
 
 namespace zirk {
@@ -191,6 +194,44 @@ TEST_F(DataFolderTest, GamesEndingAtOnceInTwoProcessesKeepEveryLine) {
     std::vector<std::string> names;
     store::ListFolder(folder_ + "/games", names, error);
     EXPECT_EQ(names.size(), lines.size());
+}
+
+// kill -9 at any moment: every game is whole or absent, and the next start mends the
+// index from them. The games are short, so most kills land while one is being kept.
+TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(11, 200, true).Script};
+    GameStore first;
+    std::string error;
+    ASSERT_TRUE(first.Open(error));
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) PlayKept(scripts);
+        }
+        usleep(static_cast<useconds_t>(20000 + round * 7919 % 30000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        std::vector<std::string> names;
+        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
+        size_t games = 0;
+        for (const std::string& name : names) {
+            if (!IsGameFileName(name)) continue;
+            ++games;
+            GameResult result;
+            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
+        }
+        GameStore store;
+        ASSERT_TRUE(store.Open(error));
+        std::vector<GameResult> results;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Load(results, notes));
+        EXPECT_TRUE(notes.empty()) << notes[0];
+        EXPECT_EQ(results.size(), games);
+        EXPECT_EQ(Lines(Index()).size(), games);
+    }
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeUsedNeverStopsTheGame) {
