@@ -21,8 +21,8 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
     std::string error;
     store::FolderLock lock;
     // Without the lock the index is still read, but not written: another game may be adding to it.
-    const bool locked = lock.Take(LockPath(), error);
-    if (!locked) notes.push_back(error);
+    std::string lockError;
+    const bool locked = lock.Take(LockPath(), lockError);
 
     bool changed = replayAll;
     std::string text;
@@ -92,6 +92,7 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
     std::sort(results.begin(), results.end(),
               [](const GameResult& a, const GameResult& b) { return a.File < b.File; });
 
+    if (changed && !locked) notes.push_back("the results index was not mended: " + lockError);
     if (changed && locked) {
         std::string index;
         for (const GameResult& result : results) index += FormatResultLine(result) + '\n';

@@ -236,7 +236,9 @@ FolderLock::~FolderLock() {
 }
 
 bool FolderLock::Take(const std::string& lockPath, std::string& error) {
-    const int descriptor = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int descriptor = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A lock on a folder that cannot be written still keeps a writer and a reader apart.
+    if (descriptor < 0 && (errno == EROFS || errno == EACCES)) descriptor = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         error = Failure("cannot lock", lockPath, errno);
         return false;
