@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     if (commandLine.RecordPath != nullptr) {
         // A file that cannot be written is refused before the terminal is taken.
         store::StreamFile check;
-        if (!check.Open(commandLine.RecordPath, false, error)) return RefuseInput(error);
+        if (!check.Open(commandLine.RecordPath, false, error)) {
+            return RefuseInput("cannot write record " + QuotedForMessage(commandLine.RecordPath) + ": " + error);
+        }
     }
 
     int status = 0;
