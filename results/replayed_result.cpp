@@ -3,7 +3,7 @@
 #include "state/run_counters.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "host/console_host.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "results/replayed_result.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk::store {
 

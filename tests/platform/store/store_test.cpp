@@ -14,7 +14,7 @@
 
 #include "host/program_run.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
 #include "results/replayed_result.h"
