@@ -3,12 +3,18 @@
 
 namespace zirk {
 
+struct PersonalBests;
+
 // How the console game runs, from its command line; the defaults are the plain game.
 struct ConsoleOptions {
     ReplayOptions Replay;  // --replay
     // --record: a close, logoff or shutdown event holds the process until Close, so that
     // the main thread can finish the record first.
     bool HoldCloseUntilClosed = false;
+    // --panel: a console 96 columns wide, the side panel beside the grid.
+    bool WidePanel = false;
+    // The bests the panel's splits compare with; none: no splits.
+    const PersonalBests* Bests = nullptr;
 };
 
 }  // namespace zirk
