@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/console_host.h"
 #include "host/program_run.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
@@ -249,6 +250,57 @@ TEST_F(DataFolderTest, AGameThatNeverLeftReadyIsNotKept) {
     std::string error;
     store::ListFolder(folder_ + "/games", names, error);
     EXPECT_TRUE(names.empty());
+}
+
+// The headless console, and the lines a game's end leaves after its report.
+class NoteTakingHost final : public ConsoleHost {
+public:
+    NoteTakingHost(uint32_t seed, std::vector<ScriptRun> script) : inner_(seed, std::move(script)) {}
+    void Open() override { inner_.Open(); }
+    void Close() override { inner_.Close(); }
+    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
+    void WaitForFrame() override { inner_.WaitForFrame(); }
+    void SampleKeys() override {
+        inner_.SampleKeys();
+        Keys[0] = inner_.Keys[0];
+        Keys[1] = inner_.Keys[1];
+        Controls = inner_.Controls;
+    }
+    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
+    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+    void KeepNote(const char* line) override { Notes.push_back(line); }
+    std::vector<std::string> Notes;
+
+private:
+    HeadlessHost inner_;
+};
+
+TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
+                                              testing::PlayAutoGame(12, 200000).Script,  // 00:59:73, grade 7 again
+                                              testing::PlayAutoGame(23, 200000).Script};  // 01:00:10: none
+    const char* const expected[] = {"New best: grade 7; section 1", "New best: section 1", nullptr};
+    for (size_t game = 0; game < std::size(scripts); ++game) {
+        GameStore store;
+        std::vector<GameResult> results;
+        std::string error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        store.Load(results, notes);
+        GameKeeper keeper(store, error, std::move(results), nullptr);
+        KeyScriptParse parse = ParseKeyScript(scripts[game]);
+        ResetGameGlobals();
+        NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+        RunGameAsProgram(host, keeper);
+        if (expected[game] == nullptr) {
+            EXPECT_TRUE(host.Notes.empty()) << host.Notes[0];
+        } else {
+            ASSERT_EQ(host.Notes.size(), 1u) << game;
+            EXPECT_EQ(host.Notes[0], expected[game]);
+        }
+        ASSERT_TRUE(keeper.Bests().HasSection[0]);
+        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 0 ? 3638u : 3584u) << "the panel's bests follow";
+    }
 }
 
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
