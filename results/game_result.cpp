@@ -136,9 +136,15 @@ GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, uint32_t se
 bool SectionClosed(const GameResult& result, int section) { return ClockFrames(result.Sections[section]) != 0; }
 
 std::string SettingOfSeedLine(std::string_view firstLine) {
-    const size_t comma = firstLine.find(',');
-    if (comma == std::string_view::npos) return {};
     std::string words;
+    SettingOfSeedLine(firstLine, words);
+    return words;
+}
+
+void SettingOfSeedLine(std::string_view firstLine, std::string& words) {
+    words.clear();
+    const size_t comma = firstLine.find(',');
+    if (comma == std::string_view::npos) return;
     std::string_view rest = firstLine.substr(comma + 1);
     while (!rest.empty()) {
         const size_t start = rest.find_first_not_of(" \t\r");
@@ -149,7 +155,6 @@ std::string SettingOfSeedLine(std::string_view firstLine) {
         words.append(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
     }
-    return words;
 }
 
 bool IsGameFileName(std::string_view name) {

@@ -45,6 +45,8 @@ bool SectionClosed(const GameResult& result, int section);
 // The words after the first comma of a seed line ("# seed 12, practice from 500"), one space
 // between words; empty when there is no comma.
 std::string SettingOfSeedLine(std::string_view firstLine);
+// The same into words, whose room is reused: no allocation while it suffices.
+void SettingOfSeedLine(std::string_view firstLine, std::string& words);
 
 const char* EndingName(GameEnding end);
 

@@ -9,6 +9,12 @@
 #include "state/run_counters.h"
 
 namespace zirk {
+namespace {
+
+// As much of a seed line as a setting can need; the room is reserved before the game.
+constexpr size_t SeedLineKept = 63;
+
+}  // namespace
 
 GameKeeper::GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
                        const char* recordPath)
@@ -34,7 +40,8 @@ KeyRecord* GameKeeper::GameBegins() {
     ++games_;
     record_.emplace(&GameKeeper::Write, this);
     firstLine_.clear();
-    firstLine_.reserve(64);
+    firstLine_.reserve(SeedLineKept + 1);
+    setting_.reserve(SeedLineKept + 1);
     firstLineDone_ = false;
     gameFileFailed_ = false;
     std::string error;
@@ -59,8 +66,11 @@ bool GameKeeper::Write(void* context, const char* bytes, size_t count) {
     GameKeeper& keeper = *static_cast<GameKeeper*>(context);
     // The seed line is the first thing written, within the first chunk.
     for (size_t i = 0; i < count && !keeper.firstLineDone_; ++i) {
-        if (bytes[i] == '\n' || keeper.firstLine_.size() >= 63) {
+        if (bytes[i] == '\n' || keeper.firstLine_.size() >= SeedLineKept) {
             keeper.firstLineDone_ = true;
+            // A practice game's splits compare with its own setting's bests.
+            SettingOfSeedLine(keeper.firstLine_, keeper.setting_);
+            if (!keeper.setting_.empty()) keeper.bests_ = BestsOf(keeper.results_, keeper.setting_);
         } else {
             keeper.firstLine_ += bytes[i];
         }

@@ -25,7 +25,8 @@ public:
     KeyRecord* GameBegins() override;
     void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) override;
 
-    // The bests of the default game, updated after each game, for the side panel.
+    // The bests of the game's setting, for the side panel: the default game's until the
+    // record's seed line names a practice setting, updated after each game.
     const PersonalBests& Bests() const { return bests_; }
     // Lines for standard error at the end: what could not be kept, and why.
     const std::vector<std::string>& Problems() const { return problems_; }
@@ -58,6 +59,7 @@ private:
     bool recordFailed_ = false;
     std::string failedRecord_;
     std::string firstLine_;  // the record's seed line, as it was written
+    std::string setting_;    // its words after the comma
     bool firstLineDone_ = false;
     std::vector<std::string> problems_;
 };

@@ -18,6 +18,7 @@
 #include "script/key_script.h"
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
+#include "results/best_results.h"
 #include "results/replayed_result.h"
 #include "tests/results/played_game.h"
 
@@ -301,6 +302,33 @@ TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
         ASSERT_TRUE(keeper.Bests().HasSection[0]);
         EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 0 ? 3638u : 3584u) << "the panel's bests follow";
     }
+}
+
+// A practice game (its seed line says so) is ranked in a table of its own and sets no
+// best of the game itself.
+TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
+    std::string practice = testing::PlayAutoGame(12, 200000).Script;  // section 1 in 00:59:73
+    practice.insert(practice.find('\n'), ", practice visible");
+    PlayKept({testing::PlayAutoGame(7, 200000).Script});  // section 1 in 01:00:63
+    WriteText(folder_ + "/games/20200101-000000-000.keys", practice);
+
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Setting, "practice visible");
+    EXPECT_EQ(ClockFrames(BestsOf(results, "").Section[0]), 3638u) << "the game's own best stands";
+    EXPECT_EQ(ClockFrames(BestsOf(results, "practice visible").Section[0]), 3584u);
+    const std::string scores = ScoresText(results);
+    EXPECT_NE(scores.find("Best games, practice visible\n"), std::string::npos) << scores;
+    size_t chosen = 0;
+    ASSERT_TRUE(ChooseReplay(results, "best", chosen, error));
+    EXPECT_EQ(chosen, 1u);
+    GameKeeper keeper(store, error, results, nullptr);
+    EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
 }
 
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
