@@ -33,6 +33,9 @@ public:
     // A game ended without the box (Escape, a signal, the finished state): its report, to be
     // printed once the console is given back. Called once per such game, after its last frame.
     virtual void KeepReport(const char16_t* text) { (void)text; }
+    // A line about the game that just ended (its new bests), UTF-8, to go out with its
+    // report: after the report's text where the host prints the reports.
+    virtual void KeepNote(const char* line) { (void)line; }
     // Asked after the report box: true when the player chose another game in this console.
     virtual bool PlayAgain() { return false; }
 

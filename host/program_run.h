@@ -4,6 +4,18 @@ namespace zirk {
 
 class ConsoleHost;
 class KeyRecord;
+struct PlayerState;
+
+// What a program does around each of its games: the record each one is written to, and
+// what follows its end (keeping it, its bests).
+class GameWatcher {
+public:
+    virtual ~GameWatcher() = default;
+    // The game's players are made and TickSeed taken: the record for its frames, or null.
+    virtual KeyRecord* GameBegins() = 0;
+    // After the game's last frame, its record finished and its report made: how it ended.
+    virtual void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) = 0;
+};
 
 // A program's games, for its main: one game, then another for as long as the player asks
 // for one after the report (ConsoleHost::PlayAgain). A game that ends without the report
@@ -12,5 +24,7 @@ class KeyRecord;
 // loop gives the console back first, then gets one line on standard error. Returns the exit
 // status: 0, or 1 after such an error.
 int RunGameAsProgram(ConsoleHost& host, KeyRecord* record = nullptr);
+// The same with a record for each game from watcher, which hears of each game's end.
+int RunGameAsProgram(ConsoleHost& host, GameWatcher& watcher);
 
 }  // namespace zirk

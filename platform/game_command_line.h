@@ -28,14 +28,17 @@ struct GameCommandLine {
     const Char* ReplayPath = nullptr;  // --replay FILE
     bool ShowPanel = true;             // cleared by --no-panel
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
+    bool WidePanel = false;            // --panel, where the panel is not shown by default
+    bool ShowScores = false;           // --scores: print the best games and end
+    bool RebuildResults = false;       // --rebuild-results: replay every kept game for its results
 };
 
 namespace command_line {
 
-constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n"
-                                      "       zirk --keys | --help | --version\n";
-constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE]\n"
-                                     "       zirk --keys | --help | --version\n";
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n"
+                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--panel]\n"
+                                     "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 
 constexpr const char* HelpOptions =
     "A falling-block puzzle game for text consoles of 80 by 50 cells or more.\n"
@@ -43,7 +46,13 @@ constexpr const char* HelpOptions =
     "Options:\n"
     "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
     "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
-    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n";
+    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n"
+    "  --replay best|last|N\n"
+    "                 play a kept game again: the best, the last one played, or the\n"
+    "                 N-th of --scores (a file of such a name: ./best)\n"
+    "  --scores       print the ten best kept games and the best time of each section\n"
+    "  --rebuild-results\n"
+    "                 make the results index again by replaying every kept game\n";
 constexpr const char* HelpRest =
     "  --keys         show the keys in force and where each came from\n"
     "  --help         show this text\n"
@@ -65,6 +74,12 @@ constexpr const char* HelpEnd =
     "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
     "More in zirk(6) and the README.\n";
 constexpr const char* PanelHelp = "  --no-panel     no side panel beside the grid\n";
+constexpr const char* WidePanelHelp = "  --panel        a console 96 columns wide, with the side panel beside the grid\n";
+constexpr const char* KeptHelp =
+    "\n"
+    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, else\n"
+    "$XDG_DATA_HOME/zirk or ~/.local/share/zirk; %LOCALAPPDATA%\\ZIRK on Windows):\n"
+    "games/ holds each game as a key script, results.txt one line of results per game.\n";
 
 // Printable ASCII as it is, anything else as '?': one line whatever the argument.
 template <typename Char>
@@ -101,11 +116,12 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             } else {
                 std::fputs(hasPanel ? command_line::TerminalUsage : command_line::ConsoleUsage, stdout);
                 std::fputs(command_line::HelpOptions, stdout);
-                if (hasPanel) std::fputs(command_line::PanelHelp, stdout);
+                std::fputs(hasPanel ? command_line::PanelHelp : command_line::WidePanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
                 std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
+                std::fputs(command_line::KeptHelp, stdout);
                 std::fputs(command_line::HelpEnd, stdout);
             }
             result.ExitStatus = 0;
@@ -127,6 +143,15 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
         if (hasPanel && is("--no-panel")) {
             result.ShowPanel = false;
             continue;
+        }
+        if (!hasPanel && is("--panel")) {
+            result.WidePanel = true;
+            continue;
+        }
+        if (is("--scores") || is("--rebuild-results")) {
+            if (argc != 2) return fail(command_line::Shown(argument) + " takes no other argument");
+            (is("--scores") ? result.ShowScores : result.RebuildResults) = true;
+            return result;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");
     }

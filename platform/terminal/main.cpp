@@ -10,15 +10,28 @@
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
 #include "script/script_file.h"
-#include "platform/terminal/record_file.h"
+#include "platform/store/game_keeper.h"
+#include "platform/store/kept_games.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
+#include "results/best_results.h"
+
+namespace {
+
+// A fatal signal completes the current game's --record file with what is not yet written.
+void PointSignalsAtRecord(const zirk::KeyRecord* record, int descriptor) {
+    zirk::TerminalRecord.Record = record;
+    zirk::TerminalRecord.RecordFile = descriptor;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zirk;
     const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
+    if (commandLine.ShowScores || commandLine.RebuildResults) return PrintScores(commandLine.RebuildResults);
 
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;
@@ -39,8 +52,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.ReplayPath != nullptr) {
+        std::string path = commandLine.ReplayPath;
+        if (IsReplayChoice(path) && !ResolveReplayChoice(commandLine.ReplayPath, path, error)) {
+            return RefuseInput(error);
+        }
         KeyScript script;
-        if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
+        if (!ReadScriptFile(path, script, error)) return RefuseInput(error);
         options.Replay = ReplayOf(std::move(script));
         options.PlayAgain = false;
     }
@@ -48,25 +65,37 @@ int main(int argc, char** argv) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    RecordFile recordFile;
-    KeyRecord record(&RecordFile::Write, &recordFile);
-    KeyRecord* recording = nullptr;
     if (commandLine.RecordPath != nullptr) {
-        if (!recordFile.Open(commandLine.RecordPath, error)) return RefuseInput(error);
-        recording = &record;
-        options.PlayAgain = false;
-        TerminalRecord.Record = &record;
-        TerminalRecord.RecordFile = recordFile.Descriptor();
+        // A file that cannot be written is refused before the terminal is taken.
+        store::StreamFile check;
+        if (!check.Open(commandLine.RecordPath, false, error)) {
+            return RefuseInput("cannot write record " + QuotedForMessage(commandLine.RecordPath) + ": " + error);
+        }
     }
 
-    TerminalHost host(std::move(options));
-    int status = RunGameAsProgram(host, recording);
-    TerminalRecord.Record = nullptr;
-    TerminalRecord.RecordFile = -1;
-    if (recording != nullptr && !record.Finish()) {
-        std::fprintf(stderr, "zirk: the record %s could not be written whole\n",
-                     QuotedForMessage(commandLine.RecordPath).c_str());
-        status = 1;
+    int status = 0;
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string storeError;
+    std::vector<std::string> notes;
+    OpenStoreForGames(store, results, storeError, notes);
+    if (options.Replay.Active) {
+        // A replay is not kept again; its splits are against the player's bests.
+        const PersonalBests bests = BestsOf(results, "");
+        options.Bests = &bests;
+        TerminalHost host(std::move(options));
+        status = RunGameAsProgram(host);
+        for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
+    } else {
+        GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
+        keeper.RecordFileChanged = &PointSignalsAtRecord;
+        options.Bests = &keeper.Bests();
+        TerminalHost host(std::move(options));
+        status = RunGameAsProgram(host, keeper);
+        PointSignalsAtRecord(nullptr, -1);
+        for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
+        for (const std::string& problem : keeper.Problems()) std::fprintf(stderr, "zirk: %s\n", problem.c_str());
+        if (!keeper.RecordsWhole()) status = 1;
     }
     DieOfStopSignal();
     return status;

@@ -22,4 +22,6 @@ void ReportLog::Add(const char16_t* text, OutputBuffer& scratch) {
     text_.append(scratch.Data(), scratch.Size());
 }
 
+void ReportLog::AddLine(const char* line) { text_.append(line).append("\n"); }
+
 }  // namespace zirk

@@ -14,6 +14,8 @@ public:
     ReportLog();
     // scratch holds the conversion on its way.
     void Add(const char16_t* text, OutputBuffer& scratch);
+    // A line that belongs to the report before it (UTF-8).
+    void AddLine(const char* line);
     bool Empty() const { return text_.empty(); }
     std::string_view Text() const { return text_; }
 

@@ -49,6 +49,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
       presenter_(output_),
       reportScreen_(std::make_unique<ScreenBuffer>()) {
     input_.SetKeyBindings(options_.Keys);
+    presenter_.SetBests(options_.Bests);
 }
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -186,6 +187,8 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }
+
+void TerminalHost::KeepNote(const char* line) { reports_.AddLine(line); }
 
 void TerminalHost::ShowReport(const char16_t* text) {
     reports_.Add(text, presenter_.Scratch());

@@ -38,6 +38,7 @@ public:
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
     void KeepReport(const char16_t* text) override;
+    void KeepNote(const char* line) override;
     bool PlayAgain() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "host/frame_pacing.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
+#include "results/splits.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/size_notice.h"
@@ -52,6 +53,7 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     if (newFrame) {
         ComposeSidePanel(Players[0], panel_);
         if (Paused) MarkSidePanelPaused(panel_);
+        if (bests_ != nullptr) ComposeBests(Players[0], *bests_, panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;

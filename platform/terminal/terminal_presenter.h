@@ -10,6 +10,8 @@
 
 namespace zirk {
 
+struct PersonalBests;
+
 // What the terminal shows and how to change it: the terminal's size and where the grid and
 // the panel go, the diff of each frame against what is shown, written in one write, and
 // the size notice while the terminal is smaller than the game.
@@ -20,6 +22,8 @@ public:
     // Forgets what was shown: the next frame is drawn whole, from a blank grid.
     void Reset();
     void SetSynchronizedOutput(bool synchronized) { synchronizedOutput_ = synchronized; }
+    // The bests the panel's splits compare with; null: no splits.
+    void SetBests(const PersonalBests* bests) { bests_ = bests; }
     // Reads the terminal's size and lays the grid and the panel out in it.
     void UpdateSize(bool showPanel);
     uint16_t Columns() const { return columns_; }
@@ -58,6 +62,7 @@ private:
     uint16_t rows_ = ScreenRows;
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
+    const PersonalBests* bests_ = nullptr;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
     TerminalWriter& output_;

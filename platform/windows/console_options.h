@@ -4,6 +4,8 @@
 
 namespace zirk {
 
+struct PersonalBests;
+
 // How the console game runs, from its command line; the defaults are the plain game.
 struct ConsoleOptions {
     ReplayOptions Replay;  // --replay
@@ -11,6 +13,10 @@ struct ConsoleOptions {
     // the main thread can finish the record first.
     bool HoldCloseUntilClosed = false;
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
+    // --panel: a console 96 columns wide, the side panel beside the grid.
+    bool WidePanel = false;
+    // The bests the panel's splits compare with; none: no splits.
+    const PersonalBests* Bests = nullptr;
 };
 
 }  // namespace zirk

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 #include "state/input_state.h"
+#include "state/player_state.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
+#include "results/splits.h"
 
 namespace zirk {
 
@@ -125,7 +128,8 @@ void WindowsConsoleHost::Open() {
 
     Screen = UsableOrNull(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                                     TextModeBuffer, nullptr));
-    BufferSize = {ScreenColumns, ScreenRows};
+    const SHORT columns = options_.WidePanel ? WideColumns : ScreenColumns;
+    BufferSize = {columns, ScreenRows};
     SetBufferSize(Screen, BufferSize);
 
     GameScreen = ScreenBuffer{};
@@ -136,7 +140,7 @@ void WindowsConsoleHost::Open() {
     Present(GameScreen);
     SetConsoleActiveScreenBuffer(Screen);
 
-    const SMALL_RECT window = {0, 0, ScreenColumns - 1, ScreenRows - 1};
+    const SMALL_RECT window = {0, 0, static_cast<SHORT>(columns - 1), ScreenRows - 1};
     SetConsoleWindowInfo(Screen, TRUE, &window);
     if (options_.HoldCloseUntilClosed) ClosedEvent.store(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     SetConsoleCtrlHandler(&WindowsConsoleHost::OnConsoleControl, TRUE);
@@ -165,7 +169,14 @@ void WindowsConsoleHost::Close() {
     // Last: a held close event lets the process end once the console is back.
     HANDLE closed = ClosedEvent.exchange(nullptr);
     if (closed != nullptr) SetEvent(closed);
+    if (!notes_.empty()) {
+        std::fputs(notes_.c_str(), stdout);
+        std::fflush(stdout);
+        notes_.clear();
+    }
 }
+
+void WindowsConsoleHost::KeepNote(const char* line) { notes_.append(line).append("\n"); }
 
 namespace {
 
@@ -255,10 +266,27 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
         titlePaused_ = Paused;
         SetConsoleTitleW(Paused ? PausedTitle : ConsoleTitle);
     }
+    if (options_.WidePanel) {
+        PresentWithPanel(screen);
+        return;
+    }
     BufferSize = {ScreenColumns, ScreenRows};
     SMALL_RECT target = {0, 0, ScreenColumns - 1, ScreenRows - 1};
     WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(screen.Cells), BufferSize,
                         COORD{0, 0}, &target);
+}
+
+void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
+    ComposeSidePanel(Players[0], panel_);
+    if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
+    for (int row = 0; row < ScreenRows; ++row) {
+        CharInfo* line = wide_ + row * WideColumns;
+        std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line);
+        std::copy_n(panel_.Cells + row * PanelColumns, PanelColumns, line + ScreenColumns);
+    }
+    BufferSize = {WideColumns, ScreenRows};
+    SMALL_RECT target = {0, 0, WideColumns - 1, ScreenRows - 1};
+    WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(wide_), BufferSize, COORD{0, 0}, &target);
 }
 
 void WindowsConsoleHost::ShowReport(const char16_t* text) {

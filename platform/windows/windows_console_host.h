@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "host/console_host.h"
 #include "platform/windows/console_keys.h"
+#include "host/side_panel.h"
 #include "script/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
@@ -29,6 +31,11 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    // Printed on the console the game was started from once it is back.
+    void KeepNote(const char* line) override;
+
+    // The width of the console with --panel: the grid and the panel side by side.
+    static constexpr int WideColumns = ScreenColumns + PanelColumns;
 
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
     // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
@@ -52,11 +59,16 @@ public:
 
 private:
     void ClearFields();
+    void PresentWithPanel(const ScreenBuffer& screen);
     bool IsOpen = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;
     ConsoleKeys keys_{DefaultKeyBindings()};
     bool titlePaused_ = false;  // the title says "Paused"
+    // --panel: the grid and the panel, row by row, as one write.
+    CharInfo wide_[WideColumns * ScreenRows] = {};
+    SidePanel panel_ = {};
+    std::string notes_;
     // Set while an open host holds close events, until its Close: the one thing the
     // control handler's thread reads besides Running. Never closed, as a handler may
     // still be waiting on it.

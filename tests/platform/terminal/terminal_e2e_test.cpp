@@ -23,6 +23,23 @@
 
 namespace {
 
+// Every game the tests play is kept in a data folder of the test run's own, never the
+// player's: the folder of this process, named as a player would name it.
+const std::string& TestDataFolder() {
+    static const std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                                      "/zirk-e2e-data-" + std::to_string(getpid());
+    return folder;
+}
+
+class RemoveTestDataFolder : public ::testing::Environment {
+public:
+    // Named before any child is forked, so that it holds the test process's number.
+    void SetUp() override { TestDataFolder(); }
+    void TearDown() override { std::system(("rm -rf '" + TestDataFolder() + "'").c_str()); }
+};
+[[maybe_unused]] ::testing::Environment* const TestDataRemoval =
+    ::testing::AddGlobalTestEnvironment(new RemoveTestDataFolder);
+
 constexpr int Rows = 50;
 constexpr int Columns = 80;
 // Player 0's well as the game lays it out: the frame's corners and the inside.
@@ -77,6 +94,7 @@ public:
             setenv("TERM", "xterm-256color", 1);
             // The player's own zirk.conf never reaches a test: only the one a test writes.
             setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+            setenv("ZIRK_DATA_DIR", TestDataFolder().c_str(), 1);
             const rlimit noCoreFiles = {0, 0};
             setrlimit(RLIMIT_CORE, &noCoreFiles);
             execv(program, const_cast<char* const*>(argv.data()));
@@ -859,8 +877,8 @@ TEST(TerminalGame, RecordedGameReplaysToTheSameReport) {
         }
         terminal.Send("\x1b[B");
         ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
-        EXPECT_TRUE(terminal.Shows(U"Enter, Space or Escape: close")) << "a recorded run is one game";
-        terminal.Send("\x1b[1;1:3B\x1b[13u");
+        EXPECT_TRUE(terminal.Shows(U"Escape: quit")) << "a recorded run may play again";
+        terminal.Send("\x1b[1;1:3B\x1b[27u");
         EXPECT_EQ(terminal.WaitForExit(5000), 0);
         played = PrintedReports(terminal.Output());
         ASSERT_EQ(played.size(), 1u);
@@ -1038,7 +1056,7 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n...", ""},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n...", ""},
         {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
         {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
         {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
@@ -1047,6 +1065,11 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{"--replay", "a", "--replay", "b"}, 2, "", "zirk: --replay given twice (see zirk --help)\n"},
         {{"--replay", "/nonexistent/x"}, 2, "", "zirk: cannot read script \"/nonexistent/x\": No such file or directory\n"},
         {{"--record", "\x1b[31m"}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        // The test's data folder holds no game.
+        {{"--scores"}, 0, "No games kept yet: play one, and it is kept here.\n", ""},
+        {{"--rebuild-results"}, 0, "Results of 0 games made again from ...", ""},
+        {{"--scores", "--no-panel"}, 2, "", "zirk: --scores takes no other argument (see zirk --help)\n"},
+        {{"--replay", "last"}, 2, "", "zirk: no game has been kept yet\n"},
     };
     for (const auto& c : cases) {
         std::string shown = c.arguments.empty() ? "(none)" : "";
@@ -1063,6 +1086,7 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
             dup2(null, 0);
             dup2(outPipe[1], 1);
             dup2(errorPipe[1], 2);
+            setenv("ZIRK_DATA_DIR", TestDataFolder().c_str(), 1);
             execv(ZIRK_BINARY, const_cast<char* const*>(argv.data()));
             _exit(127);
         }

@@ -1,0 +1,67 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_record.h"
+#include "host/program_run.h"
+#include "platform/store/game_store.h"
+#include "platform/store/store_files.h"
+#include "results/best_results.h"
+
+namespace zirk {
+
+// Keeps every game a program plays: each game's record goes to a temporary file in the
+// games folder as it is played (and to the --record file, when given), and once the game
+// is over the file is kept under the time it ended with its line in the index. Nothing
+// here can stop a game: what could not be kept is a line in Problems for the end.
+class GameKeeper final : public GameWatcher {
+public:
+    // store: opened or not (then nothing is kept, and storeError says why); results: the
+    // games kept so far; recordPath: --record FILE, or null.
+    GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
+               const char* recordPath);
+
+    KeyRecord* GameBegins() override;
+    void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) override;
+
+    // The bests of the game's setting, for the side panel: the default game's until the
+    // record's seed line names a practice setting, updated after each game.
+    const PersonalBests& Bests() const { return bests_; }
+    // Lines for standard error at the end: what could not be kept, and why.
+    const std::vector<std::string>& Problems() const { return problems_; }
+    // The --record file of the current game, for a fatal signal's handler; -1 without one.
+    // Told of each game's --record file as it opens and closes (-1), for a fatal signal's
+    // handler that completes it.
+    void (*RecordFileChanged)(const KeyRecord* record, int descriptor) = nullptr;
+    // False when a --record file could not be written whole; its name in FailedRecord.
+    bool RecordsWhole() const { return failedRecord_.empty(); }
+    const std::string& FailedRecord() const { return failedRecord_; }
+
+    // --record FILE's n-th game (from 1): FILE, then FILE-2, ... before its extension.
+    static std::string RecordPathOf(const std::string& path, int game);
+
+private:
+    static bool Write(void* context, const char* bytes, size_t count);
+    void FinishRecordFile();
+    std::string GameNotKept(const std::string& reason) const;
+
+    GameStore& store_;
+    std::vector<GameResult> results_;
+    PersonalBests bests_;
+    std::string recordPath_;
+    int games_ = 0;
+    std::optional<KeyRecord> record_;
+    store::StreamFile gameFile_;
+    bool gameFileFailed_ = false;
+    store::StreamFile recordFile_;
+    std::string recordName_;
+    bool recordFailed_ = false;
+    std::string failedRecord_;
+    std::string firstLine_;  // the record's seed line, as it was written
+    std::string setting_;    // its words after the comma
+    bool firstLineDone_ = false;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace zirk

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/game_store.h"
+
+namespace zirk {
+
+// `zirk --scores` (the table on standard output) and `zirk --rebuild-results` (which
+// replays every kept game first): the exit status, 0, or 1 when the data folder cannot
+// be read.
+int PrintScores(bool rebuild);
+
+// Which kept game `--replay best|last|N` means, as a path; false with one line in error.
+bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error);
+
+// The store opened and its games loaded for a game to be played; what went wrong in
+// storeError and notes (the game is played all the same).
+void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, std::string& storeError,
+                       std::vector<std::string>& notes);
+
+}  // namespace zirk

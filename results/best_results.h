@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/game_result.h"
+
+namespace zirk {
+
+// a ranks above b: the higher grade, then the higher level, then the shorter clock; of two
+// equal games the earlier one keeps its place.
+bool RanksAbove(const GameResult& a, const GameResult& b);
+
+// Indexes into results of the games of one setting, best first, at most limit of them.
+std::vector<size_t> RankedGames(const std::vector<GameResult>& results, std::string_view setting, size_t limit);
+
+// The settings the results hold, the default game ("") first, then the others by name.
+std::vector<std::string> SettingsOf(const std::vector<GameResult>& results);
+
+// The best of each thing over the games of one setting.
+struct PersonalBests {
+    bool HasGrade = false;
+    uint16_t Grade = 0;
+    bool HasTime = false;  // a game that reached level 999
+    GameClock Time = {0, 0, 0};
+    bool HasSection[SectionCount] = {};
+    GameClock Section[SectionCount] = {};
+    // Index into the results of the game that holds each section's best.
+    size_t SectionGame[SectionCount] = {};
+};
+
+PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view setting);
+// Adds one more game of the bests' setting.
+void AddToBests(PersonalBests& bests, const GameResult& game, size_t index);
+
+// The bests game set against the bests before it, as the report's line names them:
+// "New best: grade S4; time 08:12:33; sections 3, 4" (sections counted from 1); empty when
+// it set none.
+std::string NewBestsLine(const PersonalBests& before, const GameResult& game);
+
+// Which game `--replay best|last|N` means: best, the top game of the default game; last,
+// the game that ended last; N, the N-th game as the scores table numbers them. True with
+// the index in chosen; false with a line for the player in error. A word that is none of
+// these is not a choice (IsReplayChoice), but a file.
+bool IsReplayChoice(std::string_view word);
+bool ChooseReplay(const std::vector<GameResult>& results, std::string_view word, size_t& chosen, std::string& error);
+
+// The games of the scores table in the order it numbers them: the ten best of the default
+// game, then the ten best of each practice setting.
+std::vector<size_t> ScoresOrder(const std::vector<GameResult>& results);
+
+// The scores table as `zirk --scores` prints it.
+std::string ScoresText(const std::vector<GameResult>& results);
+
+}  // namespace zirk

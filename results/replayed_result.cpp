@@ -1,0 +1,47 @@
+#include "results/replayed_result.h"
+
+#include "state/run_counters.h"
+#include "host/main_loop.h"
+#include "platform/headless/headless_host.h"
+#include "script/key_script.h"
+
+namespace zirk {
+
+GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
+    if (gameOver) return player.Level >= LevelCap ? GameEnding::Finished : GameEnding::TopOut;
+    return escapeInLastFrame ? GameEnding::Escape : GameEnding::Stopped;
+}
+
+bool ReplayedResult(std::string_view scriptText, std::string_view fileName, GameResult& result, std::string& error) {
+    KeyScriptParse parse = ParseKeyScript(scriptText);
+    if (!parse.Ok) {
+        error = parse.Error;
+        return false;
+    }
+    if (!parse.Script.HasSeed) {
+        error = "no seed line";
+        return false;
+    }
+    if (parse.Script.FrameCount == 0 || parse.Script.FrameCount > MaxScriptFrames) {
+        error = "no frames";
+        return false;
+    }
+    const bool lastHasEscape = !parse.Script.Runs.empty() && parse.Script.Runs.back().Escape;
+    const uint32_t frames = static_cast<uint32_t>(parse.Script.FrameCount);
+    ResetGameGlobals();
+    HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    const GameEnd end = RunGame(host, frames);
+    if (Players[0].Phase == GamePhase::Ready) {
+        error = "a game that never started";
+        return false;
+    }
+    const size_t lineEnd = scriptText.find('\n');
+    result = ResultOfPlayer(Players[0], EndingOf(Players[0], end == GameEnd::GameOver, end == GameEnd::Stopped && lastHasEscape),
+                            parse.Script.Seed, FrameCounter, SettingOfSeedLine(scriptText.substr(0, lineEnd)));
+    result.File = fileName;
+    result.When = WhenOfFileName(fileName);
+    ResetGameGlobals();
+    return true;
+}
+
+}  // namespace zirk

@@ -1,0 +1,86 @@
+#include "results/splits.h"
+
+#include "host/report.h"
+#include "rules/scoring.h"
+
+namespace zirk {
+namespace {
+
+constexpr int ContentLeft = 1;
+constexpr int ContentEnd = PanelColumns - 1;
+constexpr uint32_t MaxSplitHundredths = 99999;
+
+void WriteRow(SidePanel& panel, int row, int column, const char16_t* text, uint16_t attributes) {
+    for (; *text != 0 && column < ContentEnd; ++text) {
+        panel.Cells[row * PanelColumns + column++] = CharInfo{*text, attributes};
+    }
+}
+
+}  // namespace
+
+bool SectionSplit(const PlayerState& player, const PersonalBests& bests, int section, int32_t& frames) {
+    if (!bests.HasSection[section]) return false;
+    const uint16_t current = player.Section < SectionCount ? player.Section : SectionCount - 1;
+    const bool closed = section < current || player.Level >= SectionEnd[section];
+    GameClock time;
+    if (closed) {
+        time = player.Grading.SectionTimes[section];
+        if (ClockFrames(time) == 0) return false;  // a section a practice game started past
+    } else if (section == current) {
+        time = ClockDifference(player.Clock, player.Grading.SectionStart);
+    } else {
+        return false;
+    }
+    frames = static_cast<int32_t>(ClockFrames(time)) - static_cast<int32_t>(ClockFrames(bests.Section[section]));
+    return true;
+}
+
+size_t FormatSplit(int32_t frames, char16_t (&text)[SplitTextCapacity]) {
+    const uint32_t magnitude = static_cast<uint32_t>(frames < 0 ? -static_cast<int64_t>(frames) : frames);
+    uint32_t hundredths = static_cast<uint32_t>(static_cast<uint64_t>(magnitude) * 100 / ClockBase);
+    if (hundredths > MaxSplitHundredths) hundredths = MaxSplitHundredths;
+    char16_t digits[MaxDecimalUnits];
+    int count = DecimalUnitsReversed(hundredths, digits);
+    while (count < 3) digits[count++] = u'0';  // at least "0.00"
+    size_t length = 0;
+    text[length++] = frames < 0 ? u'-' : u'+';
+    while (count > 2) text[length++] = digits[--count];
+    text[length++] = u'.';
+    text[length++] = digits[1];
+    text[length++] = digits[0];
+    text[length] = 0;
+    return length;
+}
+
+void ComposeBests(const PlayerState& player, const PersonalBests& bests, SidePanel& panel) {
+    if (bests.HasTime) {
+        char16_t clock[ClockTextCapacity];
+        FormatClock(bests.Time, clock);
+        WriteRow(panel, BestsRow::BestTime, ContentLeft, u"best ", PanelColour::Unreached);
+        WriteRow(panel, BestsRow::BestTime, ContentLeft + 5, clock, PanelColour::Running);
+    }
+    if (bests.HasGrade) {
+        char16_t grade[GradeTextCapacity];
+        FormatGrade(bests.Grade, grade);
+        WriteRow(panel, BestsRow::BestGrade, ContentLeft, u"best ", PanelColour::Unreached);
+        WriteRow(panel, BestsRow::BestGrade, ContentLeft + 5, grade, PanelColour::Running);
+    }
+    bool any = false;
+    for (int section = 0; section < SectionCount; ++section) {
+        int32_t frames = 0;
+        if (!SectionSplit(player, bests, section, frames)) continue;
+        any = true;
+        char16_t end[4] = {};
+        char16_t digits[MaxDecimalUnits];
+        int count = DecimalUnitsReversed(SectionEnd[section], digits);
+        for (int i = 0; i < 3; ++i) end[i] = i < 3 - count ? u' ' : digits[2 - i];
+        char16_t split[SplitTextCapacity];
+        FormatSplit(frames, split);
+        const int row = BestsRow::SplitLabel + 1 + section;
+        WriteRow(panel, row, ContentLeft, end, PanelColour::Label);
+        WriteRow(panel, row, ContentLeft + 5, split, frames < 0 ? SplitColour::Ahead : SplitColour::Behind);
+    }
+    if (any) WriteRow(panel, BestsRow::SplitLabel, ContentLeft, u"VS BEST", PanelColour::Label);
+}
+
+}  // namespace zirk

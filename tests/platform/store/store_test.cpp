@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/console_host.h"
+#include "host/program_run.h"
+#include "platform/headless/headless_host.h"
+#include "script/key_script.h"
+#include "platform/store/game_keeper.h"
+#include "platform/store/game_store.h"
+#include "results/best_results.h"
+#include "results/replayed_result.h"
+#include "tests/results/played_game.h"
+
+namespace zirk {
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A data folder of its own for each test, named by ZIRK_DATA_DIR as a player would.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/zirk-store-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root_ = name;
+        folder_ = root_ + "/data";
+        setenv("ZIRK_DATA_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("ZIRK_DATA_DIR");
+        std::system(("rm -rf '" + root_ + "'").c_str());
+    }
+
+    // One program run: each script a game (play again between them), kept by the keeper.
+    std::vector<std::string> PlayKept(const std::vector<std::string>& scripts) {
+        std::vector<std::string> problems;
+        for (const std::string& text : scripts) {
+            GameStore store;
+            std::vector<GameResult> results;
+            std::string error;
+            std::vector<std::string> notes;
+            if (store.Open(error)) store.Load(results, notes);
+            GameKeeper keeper(store, error, std::move(results), nullptr);
+            KeyScriptParse parse = ParseKeyScript(text);
+            EXPECT_TRUE(parse.Ok) << parse.Error;
+            ResetGameGlobals();
+            HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+            EXPECT_EQ(RunGameAsProgram(host, keeper), 0);
+            problems.insert(problems.end(), keeper.Problems().begin(), keeper.Problems().end());
+        }
+        return problems;
+    }
+
+    static std::vector<std::string> ThreeGames() {
+        return {testing::PlayAutoGame(7, 200000).Script,  // a top-out past level 100
+                testing::PlayAutoGame(11, 2000, true).Script,  // Escape
+                testing::PlayAutoGame(13, 200000).Script};
+    }
+
+    std::string Index() const { return ReadText(folder_ + "/results.txt"); }
+
+    std::string root_;
+    std::string folder_;
+};
+
+TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
+    EXPECT_TRUE(PlayKept(ThreeGames()).empty());
+    struct stat status;
+    ASSERT_EQ(stat(folder_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    const std::string index = Index();
+    const std::vector<std::string> lines = Lines(index);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("end=escape"), std::string::npos);
+    std::vector<std::string> names;
+    std::string error;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_EQ(names.size(), 3u);  // no temporary file is left
+
+    GameStore store;
+    ASSERT_TRUE(store.Open(error)) << error;
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    unlink((folder_ + "/results.txt").c_str());
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(Index(), index);
+    EXPECT_TRUE(notes.empty());
+    ASSERT_TRUE(store.Load(results, notes, true));  // --rebuild-results
+    EXPECT_EQ(Index(), index);
+    ASSERT_EQ(results.size(), 3u);
+    for (const GameResult& result : results) EXPECT_EQ(result.When, WhenOfFileName(result.File));
+    EXPECT_EQ(results[0].When.size(), 24u);
+}
+
+TEST_F(DataFolderTest, TornAndDamagedLinesAreMadeAgainFromTheirGames) {
+    PlayKept(ThreeGames());
+    const std::string index = Index();
+    const std::vector<std::string> lines = Lines(index);
+    const std::string damaged[] = {
+        index.substr(0, index.size() - 20),                                  // a write cut short
+        lines[0] + "\n" + "zirk1 garbage\n" + lines[2] + "\n",               // a damaged line, one missing
+        lines[0] + "\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n",  // a line twice
+        lines[0] + "\n" + lines[1] + "\nzirk1 2026-01-01T00:00:00.000Z 20260101-000000-000.keys\n" + lines[2] + "\n",
+        std::string("\x00\x01\xff", 3),
+    };
+    for (const std::string& text : damaged) {
+        WriteText(folder_ + "/results.txt", text);
+        GameStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open(error));
+        std::vector<GameResult> results;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Load(results, notes));
+        EXPECT_EQ(results.size(), 3u);
+        EXPECT_EQ(Index(), index);
+    }
+}
+
+TEST_F(DataFolderTest, ADamagedGameIsMovedAsideAndNamed) {
+    PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    const std::string index = Index();
+    const std::string bad = folder_ + "/games/20200101-000000-000.keys";
+    WriteText(bad, "# seed 5\n00 zz 00\n");
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(results.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("20200101-000000-000.keys"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("damaged"), std::string::npos) << notes[0];
+    EXPECT_NE(access(bad.c_str(), F_OK), 0);
+    EXPECT_EQ(ReadText(folder_ + "/damaged/20200101-000000-000.keys"), "# seed 5\n00 zz 00\n");
+    EXPECT_EQ(Index(), index);
+}
+
+TEST_F(DataFolderTest, GamesEndingAtOnceInTwoProcessesKeepEveryLine) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(11, 300, true).Script,
+                                              testing::PlayAutoGame(12, 300, true).Script,
+                                              testing::PlayAutoGame(13, 300, true).Script};
+    GameStore first;
+    std::string error;
+    ASSERT_TRUE(first.Open(error));  // the folder, made once
+    constexpr int Processes = 4;
+    pid_t children[Processes];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int round = 0; round < 4; ++round) PlayKept(scripts);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // As they were written, before anything mends them.
+    const std::vector<std::string> lines = Lines(Index());
+    EXPECT_EQ(lines.size(), static_cast<size_t>(Processes * 4 * 3));
+    for (const std::string& line : lines) {
+        GameResult result;
+        EXPECT_TRUE(ParseResultLine(line, result)) << line;
+    }
+    std::vector<std::string> names;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_EQ(names.size(), lines.size());
+}
+
+// kill -9 at any moment: every game is whole or absent, and the next start mends the
+// index from them. The games are short, so most kills land while one is being kept.
+TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(11, 200, true).Script};
+    GameStore first;
+    std::string error;
+    ASSERT_TRUE(first.Open(error));
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) PlayKept(scripts);
+        }
+        usleep(static_cast<useconds_t>(20000 + round * 7919 % 30000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        std::vector<std::string> names;
+        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
+        size_t games = 0;
+        for (const std::string& name : names) {
+            if (!IsGameFileName(name)) continue;
+            ++games;
+            GameResult result;
+            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
+        }
+        GameStore store;
+        ASSERT_TRUE(store.Open(error));
+        std::vector<GameResult> results;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Load(results, notes));
+        EXPECT_TRUE(notes.empty()) << notes[0];
+        EXPECT_EQ(results.size(), games);
+        EXPECT_EQ(Lines(Index()).size(), games);
+    }
+}
+
+TEST_F(DataFolderTest, AFolderThatCannotBeUsedNeverStopsTheGame) {
+    WriteText(root_ + "/file", "not a folder");
+    setenv("ZIRK_DATA_DIR", (root_ + "/file/data").c_str(), 1);
+    const std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("games are not kept: cannot make the folder"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("Not a directory"), std::string::npos) << problems[0];
+}
+
+TEST_F(DataFolderTest, AGameThatNeverLeftReadyIsNotKept) {
+    EXPECT_TRUE(PlayKept({"# seed 3\nesc\n"}).empty());
+    std::vector<std::string> names;
+    std::string error;
+    store::ListFolder(folder_ + "/games", names, error);
+    EXPECT_TRUE(names.empty());
+}
+
+// The headless console, and the lines a game's end leaves after its report.
+class NoteTakingHost final : public ConsoleHost {
+public:
+    NoteTakingHost(uint32_t seed, std::vector<ScriptRun> script) : inner_(seed, std::move(script)) {}
+    void Open() override { inner_.Open(); }
+    void Close() override { inner_.Close(); }
+    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
+    void WaitForFrame() override { inner_.WaitForFrame(); }
+    void SampleKeys() override {
+        inner_.SampleKeys();
+        Keys[0] = inner_.Keys[0];
+        Keys[1] = inner_.Keys[1];
+        Controls = inner_.Controls;
+    }
+    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
+    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+    void KeepNote(const char* line) override { Notes.push_back(line); }
+    std::vector<std::string> Notes;
+
+private:
+    HeadlessHost inner_;
+};
+
+TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
+    const std::vector<std::string> scripts = {testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
+                                              testing::PlayAutoGame(12, 200000).Script,  // 00:59:73, grade 7 again
+                                              testing::PlayAutoGame(23, 200000).Script};  // 01:00:10: none
+    const char* const expected[] = {"New best: grade 7; section 1", "New best: section 1", nullptr};
+    for (size_t game = 0; game < std::size(scripts); ++game) {
+        GameStore store;
+        std::vector<GameResult> results;
+        std::string error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        store.Load(results, notes);
+        GameKeeper keeper(store, error, std::move(results), nullptr);
+        KeyScriptParse parse = ParseKeyScript(scripts[game]);
+        ResetGameGlobals();
+        NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+        RunGameAsProgram(host, keeper);
+        if (expected[game] == nullptr) {
+            EXPECT_TRUE(host.Notes.empty()) << host.Notes[0];
+        } else {
+            ASSERT_EQ(host.Notes.size(), 1u) << game;
+            EXPECT_EQ(host.Notes[0], expected[game]);
+        }
+        ASSERT_TRUE(keeper.Bests().HasSection[0]);
+        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 0 ? 3638u : 3584u) << "the panel's bests follow";
+    }
+}
+
+// A practice game (its seed line says so) is ranked in a table of its own and sets no
+// best of the game itself.
+TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
+    std::string practice = testing::PlayAutoGame(12, 200000).Script;  // section 1 in 00:59:73
+    practice.insert(practice.find('\n'), ", practice visible");
+    PlayKept({testing::PlayAutoGame(7, 200000).Script});  // section 1 in 01:00:63
+    WriteText(folder_ + "/games/20200101-000000-000.keys", practice);
+
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Setting, "practice visible");
+    EXPECT_EQ(ClockFrames(BestsOf(results, "").Section[0]), 3638u) << "the game's own best stands";
+    EXPECT_EQ(ClockFrames(BestsOf(results, "practice visible").Section[0]), 3584u);
+    const std::string scores = ScoresText(results);
+    EXPECT_NE(scores.find("Best games, practice visible\n"), std::string::npos) << scores;
+    size_t chosen = 0;
+    ASSERT_TRUE(ChooseReplay(results, "best", chosen, error));
+    EXPECT_EQ(chosen, 1u);
+    GameKeeper keeper(store, error, results, nullptr);
+    EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
+}
+
+TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
+    const char* const cases[][3] = {
+        {"game.keys", "game.keys", "game-2.keys"},
+        {"dir.d/game", "dir.d/game", "dir.d/game-2"},
+        {".hidden", ".hidden", ".hidden-2"},
+        {"a/b.c.keys", "a/b.c.keys", "a/b.c-2.keys"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 1), c[1]);
+        EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 2), c[2]);
+    }
+}
+
+}  // namespace
+}  // namespace zirk

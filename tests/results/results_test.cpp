@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/best_results.h"
+#include "results/game_result.h"
+#include "results/replayed_result.h"
+#include "results/splits.h"
+#include "tests/results/played_game.h"
+
+namespace zirk {
+namespace {
+
+GameClock Frames(uint32_t frames) {
+    return GameClock{static_cast<uint8_t>(frames / 3600), static_cast<uint8_t>(frames / 60 % 60),
+                     static_cast<uint8_t>(frames % 60)};
+}
+
+GameResult Game(const char* file, uint16_t grade, uint16_t level, uint32_t clockFrames, std::string setting = "") {
+    GameResult game;
+    game.File = file;
+    game.When = "";
+    game.Grade = grade;
+    game.Level = level;
+    game.Clock = Frames(clockFrames);
+    game.Setting = std::move(setting);
+    return game;
+}
+
+TEST(ResultLine, EveryValueComesBackExactly) {
+    GameResult game = Game("20261219-053012-345.keys", 12, 999, 25 * 3600 + 7 * 60 + 59, "practice visible from 500");
+    game.Seed = 4294967295u;
+    game.Frames = 123456;
+    game.End = GameEnding::Finished;
+    game.Score = 999999;
+    for (int m = 0; m < Medal::Count; ++m) game.Medals[m] = static_cast<uint8_t>(m % 4);
+    // Every frame of a second, so that each hundredths value must find its frame again.
+    for (int s = 0; s < SectionCount; ++s) game.Sections[s] = Frames(static_cast<uint32_t>(3600 + s * 7 + (s == 9 ? 52 : 0)));
+    game.Sections[2] = GameClock{0, 0, 0};
+
+    const std::string line = FormatResultLine(game);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    GameResult back;
+    ASSERT_TRUE(ParseResultLine(line, back)) << line;
+    EXPECT_EQ(FormatResultLine(back), line);
+    EXPECT_EQ(back.Setting, game.Setting);
+    EXPECT_EQ(back.When, "2026-12-19T05:30:12.345Z");
+    EXPECT_FALSE(SectionClosed(back, 2));
+    for (int s = 0; s < SectionCount; ++s) EXPECT_EQ(ClockFrames(back.Sections[s]), ClockFrames(game.Sections[s])) << s;
+    EXPECT_EQ(ClockFrames(back.Clock), ClockFrames(game.Clock));
+}
+
+TEST(ResultLine, DamagedLinesAreRefused) {
+    const std::string good = FormatResultLine(Game("20261219-053012-345.keys", 3, 120, 5000));
+    GameResult ignored;
+    ASSERT_TRUE(ParseResultLine(good, ignored));
+    const std::string cases[] = {
+        good.substr(0, good.size() - 3),                             // torn
+        good + " extra=1",                                           // a field too many
+        "zirk2" + good.substr(5),                                    // another format
+        std::string(good).replace(good.find(".keys"), 5, ".txt "),   // not a game's name
+        std::string(good).replace(good.find("grade=6"), 7, "grade=Q"),
+        std::string(good).replace(good.find("level=120"), 9, "level=1200"),
+        std::string(good).replace(good.find("end=topout"), 10, "end=shrug!"),
+        std::string(good).replace(good.find("time=") + 11, 2, "02"),  // 02 hundredths: no frame has it
+        std::string(good).replace(good.find("medals=000000"), 13, "medals=000004"),
+        std::string(good).replace(good.find("seed=0"), 6, "seed=-1"),
+        std::string(good).replace(good.find("sections=-,"), 11, "sections=,"),
+        std::string(good).replace(5, 1, "  "),
+        "",
+    };
+    for (const std::string& line : cases) EXPECT_FALSE(ParseResultLine(line, ignored)) << line;
+}
+
+TEST(ResultLine, GameFileNamesAreOnlyTheGamesOwn) {
+    EXPECT_TRUE(IsGameFileName("20261219-053012-345.keys"));
+    for (const char* name : {"../20261219-053012-345.keys", "20261219-053012-345.keys/", "2026121-053012-345.keys",
+                             "20261219_053012-345.keys", "20261219-053012-345.key", ".game-1-1.tmp", "results.txt"}) {
+        EXPECT_FALSE(IsGameFileName(name)) << name;
+    }
+}
+
+TEST(SeedLine, TheSettingIsTheWordsAfterTheComma) {
+    EXPECT_EQ(SettingOfSeedLine("# seed 12"), "");
+    EXPECT_EQ(SettingOfSeedLine("# seed 12, practice visible from 500"), "practice visible from 500");
+    EXPECT_EQ(SettingOfSeedLine("# seed 12,  practice\tfrom 500 \r"), "practice from 500");
+}
+
+TEST(Ranking, GradeThenLevelThenTheShorterClock) {
+    const std::vector<GameResult> games = {
+        Game("20260101-000000-001.keys", 5, 400, 9000),
+        Game("20260101-000000-002.keys", 9, 300, 9000),
+        Game("20260101-000000-003.keys", 5, 500, 9999),
+        Game("20260101-000000-004.keys", 5, 500, 8000),
+        Game("20260101-000000-005.keys", 17, 999, 1, "practice visible"),  // another table
+        Game("20260101-000000-006.keys", 5, 500, 8000),                    // a tie: the earlier stays above
+    };
+    EXPECT_EQ(RankedGames(games, "", 10), (std::vector<size_t>{1, 3, 5, 2, 0}));
+    EXPECT_EQ(RankedGames(games, "", 2), (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(RankedGames(games, "practice visible", 10), (std::vector<size_t>{4}));
+    // The scores number the default game's table first, then each practice table.
+    EXPECT_EQ(ScoresOrder(games), (std::vector<size_t>{1, 3, 5, 2, 0, 4}));
+}
+
+TEST(Ranking, ReplayChoices) {
+    std::vector<GameResult> games = {
+        Game("20260101-000000-001.keys", 9, 300, 9000),
+        Game("20260101-000000-003.keys", 1, 10, 900, "practice from 500"),
+        Game("20260101-000000-002.keys", 5, 500, 8000),
+    };
+    struct Case {
+        const char* Word;
+        bool Ok;
+        size_t Chosen;
+    };
+    const Case cases[] = {{"best", true, 0}, {"last", true, 1}, {"1", true, 0}, {"2", true, 2},
+                          {"3", true, 1},    {"4", false, 0},   {"0", false, 0}};
+    for (const Case& c : cases) {
+        size_t chosen = 99;
+        std::string error;
+        EXPECT_EQ(ChooseReplay(games, c.Word, chosen, error), c.Ok) << c.Word;
+        if (c.Ok) {
+            EXPECT_EQ(chosen, c.Chosen) << c.Word;
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_TRUE(IsReplayChoice("12"));
+    EXPECT_FALSE(IsReplayChoice("game.keys"));
+    EXPECT_FALSE(IsReplayChoice("./best"));
+    games.erase(games.begin() + 2);
+    games.erase(games.begin());
+    size_t chosen = 0;
+    std::string error;
+    EXPECT_FALSE(ChooseReplay(games, "best", chosen, error));  // only a practice game: no best of the game
+}
+
+TEST(Bests, SectionsGradeAndTimeOverTheSettingsGames) {
+    GameResult a = Game("20260101-000000-001.keys", 4, 999, 30000);
+    a.Sections[0] = Frames(3000);
+    a.Sections[1] = Frames(2500);
+    GameResult b = Game("20260101-000000-002.keys", 6, 250, 9000);
+    b.Sections[0] = Frames(2900);
+    b.Sections[1] = Frames(2600);
+    GameResult practice = Game("20260101-000000-003.keys", 17, 999, 100, "practice visible");
+    practice.Sections[1] = Frames(10);
+    const PersonalBests bests = BestsOf({a, b, practice}, "");
+    EXPECT_EQ(bests.Grade, 6);
+    ASSERT_TRUE(bests.HasTime);
+    EXPECT_EQ(ClockFrames(bests.Time), 30000u);
+    EXPECT_EQ(ClockFrames(bests.Section[0]), 2900u);
+    EXPECT_EQ(ClockFrames(bests.Section[1]), 2500u);
+    EXPECT_EQ(bests.SectionGame[0], 1u);
+    EXPECT_FALSE(bests.HasSection[2]);
+}
+
+TEST(Bests, TheReportNamesWhatTheGameSet) {
+    GameResult earlier = Game("20260101-000000-001.keys", 5, 999, 30000);
+    earlier.Sections[0] = Frames(3000);
+    earlier.Sections[2] = Frames(3000);
+    earlier.Sections[3] = Frames(3000);
+    const PersonalBests before = BestsOf({earlier}, "");
+
+    GameResult game = Game("20260101-000000-002.keys", 12, 400, 20000);
+    game.Sections[0] = Frames(3100);
+    game.Sections[2] = Frames(2999);
+    game.Sections[3] = Frames(2000);
+    EXPECT_EQ(NewBestsLine(before, game), "New best: grade S4; sections 3, 4");
+
+    game.Grade = 5;
+    game.Level = 999;
+    game.Clock = Frames(29999);
+    game.Sections[2] = Frames(3000);  // equal is no new best
+    EXPECT_EQ(NewBestsLine(before, game), "New best: time 08:19:98; section 4");
+
+    EXPECT_EQ(NewBestsLine(before, earlier), "");
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, Game("20260101-000000-003.keys", 0, 12, 600)), "New best: grade 9");
+}
+
+TEST(Splits, SecondsAndHundredthsWithTheirSign) {
+    struct Case {
+        int32_t Frames;
+        const char16_t* Text;
+    };
+    const Case cases[] = {{-74, u"-1.23"}, {53, u"+0.88"}, {0, u"+0.00"}, {-1, u"-0.01"},
+                          {6000, u"+100.00"}, {60000000, u"+999.99"}, {-2147483647 - 1, u"-999.99"}};
+    for (const Case& c : cases) {
+        char16_t text[SplitTextCapacity];
+        FormatSplit(c.Frames, text);
+        EXPECT_EQ(std::u16string(text), std::u16string(c.Text)) << c.Frames;
+    }
+}
+
+std::u16string PanelRowText(const SidePanel& panel, int row) {
+    std::u16string text;
+    for (int c = 0; c < PanelColumns; ++c) text += panel.Cells[row * PanelColumns + c].Char;
+    return text;
+}
+
+TEST(Splits, ThePanelComparesClosedSectionsAndTheOneUnderWay) {
+    PlayerState player{};
+    player.Level = 150;
+    player.Section = 1;
+    player.Grade = 3;
+    player.Grading.SectionTimes[0] = Frames(3000);
+    player.Grading.SectionStart = Frames(3000);
+    player.Clock = Frames(3000 + 1300);
+    PersonalBests bests;
+    bests.HasGrade = true;
+    bests.Grade = 12;
+    bests.HasSection[0] = bests.HasSection[1] = bests.HasSection[2] = true;
+    bests.Section[0] = Frames(3074);  // 74 frames slower: this game is ahead by 1.23
+    bests.Section[1] = Frames(1247);  // 53 frames faster: behind by 0.88
+    bests.Section[2] = Frames(1000);  // not begun: no split
+
+    SidePanel panel;
+    ComposeSidePanel(player, panel);
+    const SidePanel before = panel;
+    ComposeBests(player, bests, panel);
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel), u" VS BEST        ");
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 1), u" 100  -1.23     ");
+    EXPECT_EQ(panel.Cells[(BestsRow::SplitLabel + 1) * PanelColumns + 6].Attributes, SplitColour::Ahead);
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 2), u" 200  +0.88     ");
+    EXPECT_EQ(panel.Cells[(BestsRow::SplitLabel + 2) * PanelColumns + 6].Attributes, SplitColour::Behind);
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 3), std::u16string(PanelColumns, u' '));
+    EXPECT_EQ(PanelRowText(panel, BestsRow::BestGrade), u" best S4        ");
+    EXPECT_EQ(PanelRowText(panel, BestsRow::BestTime), std::u16string(PanelColumns, u' '));  // none reached 999
+    // Only rows the game's values leave blank change.
+    for (int row = 0; row < PanelRows; ++row) {
+        if (row == BestsRow::BestGrade || row == BestsRow::BestTime || row >= BestsRow::SplitLabel) continue;
+        EXPECT_EQ(PanelRowText(panel, row), PanelRowText(before, row)) << row;
+    }
+}
+
+// The index can always be made again: the results a game is kept with are the ones its
+// record plays back to, for every way a game ends.
+TEST(ReplayedResults, AreTheLiveResults) {
+    struct Case {
+        uint32_t Seed;
+        uint32_t Frames;
+        bool Escape;
+        GameEnding End;
+    };
+    const Case cases[] = {{7, 200000, false, GameEnding::TopOut}, {11, 3000, true, GameEnding::Escape},
+                          {13, 3000, false, GameEnding::Stopped}};
+    for (const Case& c : cases) {
+        const testing::PlayedGame game = testing::PlayAutoGame(c.Seed, c.Frames, c.Escape);
+        GameResult replayed;
+        std::string error;
+        ASSERT_TRUE(ReplayedResult(game.Script, "20260101-000000-001.keys", replayed, error)) << error;
+        GameResult live = game.Live;
+        live.File = replayed.File;
+        EXPECT_EQ(FormatResultLine(replayed), FormatResultLine(live));
+        EXPECT_EQ(replayed.End, c.End) << FormatResultLine(replayed);
+    }
+    const testing::PlayedGame longGame = testing::PlayAutoGame(7, 200000);
+    EXPECT_GT(longGame.Live.Level, SectionLevels) << "the fixture should close a section";
+}
+
+TEST(ReplayedResults, NotAGame) {
+    GameResult result;
+    std::string error;
+    EXPECT_FALSE(ReplayedResult("00 00 zz\n", "x", result, error));
+    EXPECT_FALSE(ReplayedResult("00*5\n", "x", result, error));  // no seed line
+    EXPECT_FALSE(ReplayedResult("# seed 5\n00*2\n", "x", result, error));  // never left Ready
+    EXPECT_EQ(error, "a game that never started");
+}
+
+}  // namespace
+}  // namespace zirk
