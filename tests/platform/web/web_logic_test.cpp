@@ -19,7 +19,7 @@ int FramesInOneSecond(double hertz, double jitterMs) {
     const int refreshes = static_cast<int>(hertz * 10);
     for (int i = 0; i < refreshes; ++i) {
         const double jitter = (i % 2 == 0 ? 1 : -1) * jitterMs;
-        if (pacer.FrameDue(1000.0 * i / hertz + jitter)) ++frames;
+        frames += pacer.FramesDue(1000.0 * i / hertz + jitter);
     }
     return frames / 10;
 }
@@ -29,23 +29,34 @@ TEST(FramePacerTest, SixtyFramesASecondOnCommonDisplays) {
     for (const Case c : {Case{60, 0}, Case{60, 0.4}, Case{120, 0}, Case{120, 0.4}, Case{144, 0}, Case{144, 0.4}, Case{240, 0.2}}) {
         EXPECT_EQ(FramesInOneSecond(c.Hertz, c.JitterMs), 60) << c.Hertz << " Hz, jitter " << c.JitterMs;
     }
-    // A 30 Hz display can only give one frame per refresh.
-    EXPECT_EQ(FramesInOneSecond(30, 0), 30);
+    // Slower refreshes (a slow display, a slow device) get several frames each.
+    EXPECT_EQ(FramesInOneSecond(30, 0), 60);
+    EXPECT_EQ(FramesInOneSecond(20, 0.4), 60);
+    EXPECT_EQ(FramesInOneSecond(15, 0), 60);
+    // Slower still, the game slows down rather than running bursts it cannot keep up.
+    EXPECT_LT(FramesInOneSecond(10, 0), 60);
 }
 
-TEST(FramePacerTest, FirstFrameAtOnceThenNeverEarlyAndNoBurstAfterAStall) {
+TEST(FramePacerTest, FirstFrameAtOnceThenNeverEarlyCatchUpAndNoBurstAfterAStall) {
     FramePacer pacer;
-    EXPECT_TRUE(pacer.FrameDue(5000));
-    EXPECT_FALSE(pacer.FrameDue(5010));
-    EXPECT_TRUE(pacer.FrameDue(5017));
+    EXPECT_EQ(pacer.FramesDue(5000), 1);
+    EXPECT_EQ(pacer.FramesDue(5010), 0);
+    EXPECT_EQ(pacer.FramesDue(5017), 1);
     // Two seconds hidden: one frame, then the 60 Hz schedule from there.
-    EXPECT_TRUE(pacer.FrameDue(7017));
-    EXPECT_FALSE(pacer.FrameDue(7018));
-    EXPECT_FALSE(pacer.FrameDue(7030));
-    EXPECT_TRUE(pacer.FrameDue(7034));
-    // A few frames late: they are made up, one per refresh.
-    EXPECT_TRUE(pacer.FrameDue(7084));
-    EXPECT_TRUE(pacer.FrameDue(7085));
+    EXPECT_EQ(pacer.FramesDue(7017), 1);
+    EXPECT_EQ(pacer.FramesDue(7018), 0);
+    EXPECT_EQ(pacer.FramesDue(7030), 0);
+    EXPECT_EQ(pacer.FramesDue(7034), 1);
+    // A few frames late: they are made up at once.
+    EXPECT_EQ(pacer.FramesDue(7084), 3);
+    EXPECT_EQ(pacer.FramesDue(7085), 0);
+    // Far behind but within the stall: at most four a refresh until caught up.
+    EXPECT_EQ(pacer.FramesDue(7284), 4);
+    EXPECT_EQ(pacer.FramesDue(7285), 4);
+    // Restart: the next refresh runs one and the schedule starts from it.
+    pacer.Restart();
+    EXPECT_EQ(pacer.FramesDue(9000), 1);
+    EXPECT_EQ(pacer.FramesDue(9001), 0);
 }
 
 TEST(WebKeysTest, HeldFromPressToReleaseAndATapBetweenSamplesIsOneFrame) {
