@@ -341,6 +341,8 @@
 
   function listen() {
     window.addEventListener('resize', fit);
+    // A link to another game pasted over this one changes only the fragment.
+    window.addEventListener('hashchange', function () { window.location.reload(); });
     element('start-button').addEventListener('click', begin);
     element('play-again').addEventListener('click', function () { tryOrRefuse(playAgain); });
     element('watch').addEventListener('click', function () { tryOrRefuse(function () { watch(new TextEncoder().encode(lastRecord)); }); });
