@@ -109,15 +109,18 @@ function ZirkGridCanvas(canvas, columns, rows) {
     canvas.style.height = canvas.height / ratio + 'px';
     slots.clear();
     setUpAtlas(16);
-    shown.fill(0xFFFFFFFF);
+    // A new canvas is all black: what a blank cell (character 0 on black) looks like.
+    context.fillStyle = Palette[0];
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    shown.fill(0);
   };
 
   // cells: two 16-bit words per cell, a character and an attribute word. list: the indices
   // of the count cells to draw.
   this.drawListed = function (cells, list, count) {
     for (var i = 0; i < count; ++i) {
-      var index = list[i];
-      drawCell(index, cells[2 * index] | ((cells[2 * index + 1] & 0xFF) << 16));
+      var index = list[i], key = cells[2 * index] | ((cells[2 * index + 1] & 0xFF) << 16);
+      if (shown[index] !== key) drawCell(index, key);
     }
   };
 

@@ -29,6 +29,9 @@
   var timings = new Float64Array(TimingCapacity), timingCount = 0;
   var callbackTimes = new Float64Array(TimingCapacity), callbackChanges = new Uint16Array(TimingCapacity), callbackCount = 0;
   var readyAt = null, firstDrawnAt = null;
+  var paced = parameter('unpaced') !== '1';
+  // Whether frames run: a game is under way and the page lets it.
+  var live = false;
 
   function numberParameter(name) {
     if (!hasParameter(name)) return null;
@@ -47,6 +50,7 @@
 
   function setMode(next) {
     mode = next;
+    live = next === 'playing' || next === 'watching' || next === 'scripted';
     document.body.dataset.mode = next;
     modeListeners.forEach(function (listener) { listener(next); });
   }
@@ -283,8 +287,7 @@
   function onAnimationFrame(now) {
     var callbackStart = performance.now();
     var changed = 0;
-    if (!paused && mode !== 'start' && mode !== 'loading' && mode !== 'ended' && mode !== 'error' && running()) {
-      var paced = parameter('unpaced') !== '1';
+    if (live && !paused) {
       var budgetEnd = callbackStart + 10, ran = 0;
       do {
         var before = performance.now();
@@ -297,7 +300,7 @@
         changed = drawChanges();
         drawPanel();
         sound.play(game._zirk_sound_cues());
-        if (!running()) gameEnded();
+        if (!running()) { live = false; gameEnded(); }
       }
     }
     if (callbackCount < TimingCapacity) {
