@@ -12,11 +12,13 @@ public:
     static constexpr double FrameMs = 1000.0 / 60.0;
     // Refresh times jitter around their period; a refresh this early still runs the frame.
     static constexpr double EarlyMs = 1.0;
-    // The most frames one refresh runs: enough for a 15 Hz refresh.
-    static constexpr int MostFramesPerRefresh = 4;
-    // Further behind than this (a hidden tab, a pause), the schedule starts again from now
-    // instead of making up the frames in a burst.
-    static constexpr double StallMs = 250;
+    // The most frames one refresh runs. A device ten times slower than a desktop was given
+    // refreshes 50 ms apart, often 100 ms and more: four a refresh fell behind there.
+    static constexpr int MostFramesPerRefresh = 6;
+    // Further behind than this (a hidden tab, a long pause), the schedule starts again from
+    // now instead of making up the frames in a burst. A slow device's refreshes come 100 to
+    // 200 ms apart at times; it makes those up over the next few refreshes.
+    static constexpr double StallMs = 1000;
 
     // How many frames should run at nowMs, 0 to MostFramesPerRefresh; the first call says 1.
     int FramesDue(double nowMs);
