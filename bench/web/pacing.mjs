@@ -17,17 +17,17 @@ async function open(hooks) {
   return page;
 }
 
-// Throttled: frames over 10 s of wall-clock time, three times.
-for (let round = 0; round < 3; ++round) {
+// Throttled: frames over 10 s of the page's time, five times.
+for (let round = 0; round < 5; ++round) {
   const page = await open({ seed: 7 });
   const session = await page.context().newCDPSession(page);
   await session.send('Emulation.setCPUThrottlingRate', { rate: 10 });
-  const first = await page.evaluate(() => window.zirk.frames());
-  const started = Date.now();
-  await new Promise((done) => setTimeout(done, 10_000));
-  const frames = await page.evaluate(() => window.zirk.frames()) - first;
-  const seconds = (Date.now() - started) / 1000;
-  console.log(`CPU throttled 10x: ${frames} frames in ${seconds.toFixed(2)} s (${(frames / seconds).toFixed(1)} a second)`);
+  // Both ends read in the page, on its own clock: a round trip to a throttled page is slow.
+  const { frames, ms } = await page.evaluate(() => new Promise((done) => {
+    const first = window.zirk.frames(), started = performance.now();
+    setTimeout(() => done({ frames: window.zirk.frames() - first, ms: performance.now() - started }), 10_000);
+  }));
+  console.log(`CPU throttled 10x: ${frames} frames in ${(ms / 1000).toFixed(2)} s, ${(frames * 10_000 / ms).toFixed(0)} per 10 s`);
   await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await page.close();
 }

@@ -346,7 +346,8 @@
     window.addEventListener('resize', fit);
     // A link to another game pasted over this one changes only the fragment.
     window.addEventListener('hashchange', function () { window.location.reload(); });
-    element('start-button').addEventListener('click', begin);
+    // A click or a tap anywhere on the start screen starts, as its button does.
+    startScreen.addEventListener('click', begin);
     element('play-again').addEventListener('click', function () { tryOrRefuse(playAgain); });
     element('watch').addEventListener('click', function () { tryOrRefuse(function () { watch(new TextEncoder().encode(lastRecord)); }); });
     element('save').addEventListener('click', saveReplay);
