@@ -1,5 +1,7 @@
 #include "platform/web/cell_changes.h"
 
+#include <cstring>
+
 namespace zirk {
 
 void CellChanges::Mark(int cell) {
@@ -13,10 +15,16 @@ void CellChanges::All() {
 }
 
 void CellChanges::Compare(const ScreenBuffer& before, const ScreenBuffer& after) {
-    for (int cell = 0; cell < ScreenCellCount; ++cell) {
-        const CharInfo& a = before.Cells[cell];
-        const CharInfo& b = after.Cells[cell];
-        if (a.Char != b.Char || a.Attributes != b.Attributes) Mark(cell);
+    // Row by row: most rows of most frames are the same, and a whole-row compare is quick.
+    for (int row = 0; row < ScreenRows; ++row) {
+        const CharInfo* a = before.Cells + row * ScreenColumns;
+        const CharInfo* b = after.Cells + row * ScreenColumns;
+        if (std::memcmp(a, b, sizeof(CharInfo) * ScreenColumns) == 0) continue;
+        for (int column = 0; column < ScreenColumns; ++column) {
+            if (a[column].Char != b[column].Char || a[column].Attributes != b[column].Attributes) {
+                Mark(row * ScreenColumns + column);
+            }
+        }
     }
 }
 
