@@ -328,7 +328,8 @@
 
   // The game the address names, if any: a replay, a script, or a seed.
   async function startFromAddress() {
-    var replay = await ZirkReplayLink.read(new URLSearchParams([...query, ...fragment]));
+    // The fragment first: it wins, as in parameter().
+    var replay = await ZirkReplayLink.read(new URLSearchParams([...fragment, ...query]));
     var seed = numberParameter('seed');
     var frames = numberParameter('frames') || 0;
     if (replay !== null) {
