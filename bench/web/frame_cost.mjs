@@ -1,5 +1,5 @@
 // Usage: node bench/web/frame_cost.mjs ADDRESS_OF_ZIRK_HTML
-// The page's figures: its download size (html, js and wasm, each gzipped at level 9) and
+// The page's figures: its download size (every file of the page, each gzipped at level 9) and
 // the cost of one frame in headless Chromium, performance.now around the frame function,
 // over the recorded autoplayed game from seed 7 (line clears, debris, a top-out), several
 // times over. Run from the project's root after `npm ci --prefix tests/web`.
@@ -9,7 +9,7 @@ import { launchChromium, pageAddress } from '../../tests/web/chromium.mjs';
 
 const Rounds = 5;
 const address = process.argv[2];
-const files = ['zirk.html', 'zirk.js', 'zirk.wasm'];
+const files = ['zirk.html', 'zirk.js', 'zirk.wasm', 'sw.js', 'icon.svg', 'zirk.webmanifest'];
 let raw = 0, gzipped = 0;
 for (const name of files) {
   const bytes = readFileSync(`build/web/${name}`);

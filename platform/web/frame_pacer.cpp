@@ -2,18 +2,18 @@
 
 namespace zirk {
 
-bool FramePacer::FrameDue(double nowMs) {
-    if (!started_) {
+int FramePacer::FramesDue(double nowMs) {
+    if (!started_ || nowMs - lastFrameMs_ > StallMs) {
         started_ = true;
         lastFrameMs_ = nowMs;
-        return true;
+        return 1;
     }
-    if (nowMs - lastFrameMs_ < FrameMs - EarlyMs) return false;
-    lastFrameMs_ += FrameMs;
-    // After a stall (a hidden tab, a slow machine) the game goes on from now, one frame at
-    // a time, instead of running the missed frames in a burst.
-    if (nowMs - lastFrameMs_ > StallFrames * FrameMs) lastFrameMs_ = nowMs;
-    return true;
+    int due = 0;
+    while (due < MostFramesPerRefresh && nowMs - lastFrameMs_ >= FrameMs - EarlyMs) {
+        lastFrameMs_ += FrameMs;
+        ++due;
+    }
+    return due;
 }
 
 }  // namespace zirk

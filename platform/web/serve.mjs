@@ -6,7 +6,10 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 const [directory, port = '0'] = process.argv.slice(2);
-const types = { 'zirk.html': 'text/html; charset=utf-8', 'zirk.js': 'text/javascript', 'zirk.wasm': 'application/wasm' };
+const types = {
+  'zirk.html': 'text/html; charset=utf-8', 'zirk.js': 'text/javascript', 'zirk.wasm': 'application/wasm',
+  'sw.js': 'text/javascript', 'icon.svg': 'image/svg+xml', 'zirk.webmanifest': 'application/manifest+json',
+};
 
 const server = createServer(async (request, response) => {
   const path = new URL(request.url, 'http://127.0.0.1').pathname;

@@ -16,6 +16,8 @@ void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool sc
     pendingControls_.Clear();
     inputArrived_ = false;
     presented_ = ScreenBuffer{};
+    changes_.Clear();
+    changes_.All();
     // What the game takes as TickSeed.
     record_.Begin(tickCount);
     report_.clear();
@@ -53,7 +55,10 @@ void WebHost::SampleKeys() {
     if (!PausedAfter(Controls, Paused)) record_.AddFrame(Keys[0], Controls.Has(ControlEvent::Escape));
 }
 
-void WebHost::Present(const ScreenBuffer& screen) { presented_ = screen; }
+void WebHost::Present(const ScreenBuffer& screen) {
+    changes_.Compare(presented_, screen);
+    presented_ = screen;
+}
 
 void WebHost::ShowReport(const char16_t* text) {
     report_.clear();

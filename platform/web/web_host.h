@@ -8,6 +8,7 @@
 #include "host/control_events.h"
 #include "script/key_script.h"
 #include "script/script_playback.h"
+#include "platform/web/cell_changes.h"
 #include "platform/web/page_record.h"
 #include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"
@@ -29,6 +30,8 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    // A game ended by Escape keeps its report too, as the terminal's does.
+    void KeepReport(const char16_t* text) override { ShowReport(text); }
 
     // From the page's key events; ignored while a script plays.
     void KeyDown(uint8_t bit);
@@ -39,6 +42,8 @@ public:
     bool InputArrived() const { return inputArrived_; }
 
     const ScreenBuffer& Presented() const { return presented_; }
+    // The cells presented differently since the page last drew.
+    CellChanges& Changes() { return changes_; }
     // The report as UTF-8, or null before one is shown.
     const char* ReportText() const { return reportShown_ ? report_.c_str() : nullptr; }
     // The game so far as a key script for zirk-sim; valid until the next frame or call.
@@ -54,6 +59,7 @@ private:
     bool inputArrived_ = false;
 
     ScreenBuffer presented_{};
+    CellChanges changes_;
     PageRecord record_;
     std::string report_;
     bool reportShown_ = false;

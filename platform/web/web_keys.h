@@ -8,28 +8,33 @@ namespace zirk {
 
 // The page's keys by the browser's event.code, so that the layout of the keyboard does not
 // matter. The page takes these tables from the module at start-up.
+// Label and Action are what the start screen shows of each key.
 struct PageGameKey {
     const char* Code;
     uint8_t Bit;
+    const char* Label;
+    const char* Action;
 };
 inline constexpr PageGameKey PageGameKeys[] = {
-    {"KeyD", KeyBits::D},
-    {"KeyS", KeyBits::S},
-    {"KeyA", KeyBits::A},
-    {"ArrowLeft", KeyBits::Left},
-    {"ArrowRight", KeyBits::Right},
-    {"ArrowDown", KeyBits::Down},
-    {"ArrowUp", KeyBits::Up},
+    {"KeyD", KeyBits::D, "D", "turn counter-clockwise"},
+    {"KeyS", KeyBits::S, "S", "turn clockwise"},
+    {"KeyA", KeyBits::A, "A", "turn counter-clockwise"},
+    {"ArrowLeft", KeyBits::Left, "\u2190", "shift left"},
+    {"ArrowRight", KeyBits::Right, "\u2192", "shift right"},
+    {"ArrowDown", KeyBits::Down, "\u2193", "drop and lock"},
+    {"ArrowUp", KeyBits::Up, "\u2191", "drop"},
 };
 
 struct PageControlKey {
     const char* Code;
     ControlEvent Event;
+    const char* Label;
+    const char* Action;
 };
 inline constexpr PageControlKey PageControlKeys[] = {
-    {"Escape", ControlEvent::Escape},
-    {"F3", ControlEvent::StepFrames},
-    {"F4", ControlEvent::RunFrames},
+    {"Escape", ControlEvent::Escape, "Esc", "end the game"},
+    {"F3", ControlEvent::StepFrames, "F3", "one frame per key"},
+    {"F4", ControlEvent::RunFrames, "F4", "run again"},
 };
 
 // Every game key once, and nothing else: each check names what is wrong.

@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <emscripten/emscripten.h>
 
 #include "host/key_bindings.h"
 #include "host/main_loop.h"
+#include "host/report.h"
 #include "host/running.h"
+#include "host/side_panel.h"
 #include "script/key_script.h"
 #include "platform/web/frame_pacer.h"
+#include "platform/web/sound_cues.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"
@@ -36,6 +40,8 @@ static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameL
 struct WebGame {
     WebHost Host;
     FramePacer Pacer;
+    SoundCues Cues;
+    SidePanel Panel{};
     PageState State = PageState::Stopped;
     uint32_t FramesRun = 0;
     uint32_t FrameLimit = 0;
@@ -45,6 +51,34 @@ struct WebGame {
 };
 
 WebGame Game;
+
+// A key's label and action as the start screen lists them.
+void AppendKeyHelp(std::string& out, const char* label, const char* action) {
+    out += "[\"" + std::string(label) + "\",\"" + std::string(action) + "\"]";
+}
+
+// One game frame, and what follows from it.
+void RunOneFrame() {
+    const FrameOutcome outcome = RunFrame(Game.Host);
+    ++Game.FramesRun;
+    Game.Cues.AfterFrame(Players[0]);
+    if (outcome == FrameOutcome::GameOver) {
+        Game.State = PageState::GameOver;
+    } else if (outcome == FrameOutcome::Stopped) {
+        Game.State = PageState::Stopped;
+        // As the terminal keeps it: the report of a game the player ended.
+        char16_t report[ReportCapacity];
+        FormatReport(Players[0], report);
+        Game.Host.KeepReport(report);
+    } else if (Game.FrameLimit != 0 && Game.FramesRun == Game.FrameLimit) {
+        Game.State = PageState::FrameLimit;
+    }
+    if (Game.State != PageState::Running) {
+        EndGame(Game.Host);
+        // The game stays on screen as it stands, as the simulator prints it.
+        Game.Host.Present(GameScreen);
+    }
+}
 
 }  // namespace
 
@@ -67,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
     }
     // The game actions with their bits and default keys, and every key's name by its
     // event.code, for the page's own key settings.
-    out += "},\"pauseControl\":" + std::to_string(static_cast<int>(ControlEvent::Pause)) + ",\"actions\":[";
+    out += "},\"actions\":[";
     const KeyBindings defaults = DefaultKeyBindings();
     for (size_t action = 0; action < GameActionCount; ++action) {
         if (action > 0) out += ',';
@@ -86,7 +120,21 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
         const std::string name = KeyNames[key].Name;
         out += '"' + std::string(KeyNames[key].WebCode) + "\":\"" + (name == "\\" ? "\\\\" : name) + '"';
     }
-    out += "},\"states\":[";
+    out += "},\"keyHelp\":[";
+    for (const PageGameKey& key : PageGameKeys) {
+        if (&key != PageGameKeys) out += ',';
+        AppendKeyHelp(out, key.Label, key.Action);
+    }
+    for (const PageControlKey& key : PageControlKeys) {
+        out += ',';
+        AppendKeyHelp(out, key.Label, key.Action);
+    }
+    out += "],\"panelColumns\":" + std::to_string(PanelColumns);
+    out += ",\"soundCues\":{\"Lock\":" + std::to_string(SoundCue::Lock) + ",\"Clear\":" + std::to_string(SoundCue::Clear) +
+           ",\"SectionEnd\":" + std::to_string(SoundCue::SectionEnd) + ",\"GradeUp\":" + std::to_string(SoundCue::GradeUp) +
+           ",\"MedalWon\":" + std::to_string(SoundCue::MedalWon) + ",\"TopOut\":" + std::to_string(SoundCue::TopOut) +
+           ",\"RowsMask\":" + std::to_string(SoundCue::RowsMask) + ",\"RowsShift\":" + std::to_string(SoundCue::RowsShift) + "}";
+    out += ",\"states\":[";
     for (const char* name : PageStateNames) {
         if (name != PageStateNames[0]) out += ',';
         out += '"' + std::string(name) + '"';
@@ -95,16 +143,20 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
     return out.c_str();
 }
 
-// Starts a game; script null lets the keyboard play. Returns null, or a line naming what
-// is wrong with the script.
-EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, const char* script, uint32_t frameLimit) {
+// Starts a game; script null lets the keyboard play. The script is scriptBytes bytes, any
+// bytes at all (a zero byte is refused as zirk-sim refuses it); without seedGiven, the
+// script's seed line names the seed if it has one. Returns null, or a line naming what is
+// wrong with the script.
+EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const char* script, uint32_t scriptBytes,
+                                            uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
     if (script != nullptr) {
-        KeyScriptParse parsed = ParseKeyScript(script);
+        KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
             Game.Error = "script: " + parsed.Error;
             return Game.Error.c_str();
         }
+        if (seedGiven == 0 && parsed.Script.HasSeed) seed = parsed.Script.Seed;
         runs = std::move(parsed.Script.Runs);
     }
     ResetGameGlobals();
@@ -115,35 +167,43 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, const char* script, u
     Game.Seed = seed;
     Game.Text.reserve(2 * ScreenCellCount * 4);
     Game.State = StartGame(Game.Host) ? PageState::Running : PageState::Stopped;
+    Game.Cues.Begin(Players[0]);
     return nullptr;
 }
 
-// Called at every animation callback with its time; runs a frame when one is due (paced
-// false: at once). Returns 1 when a frame ran.
+// Called at every animation callback with its time; runs the frames due (paced false: one
+// at once). Returns the number of frames run.
 EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
-    if (Game.State != PageState::Running) return 0;
-    if (BlockingInput && !Game.Host.InputArrived()) return 0;
-    if (paced != 0 && !Game.Pacer.FrameDue(nowMs)) return 0;
-    const FrameOutcome outcome = RunFrame(Game.Host);
-    // A paused frame ran no frame of the game.
-    if (Paused) return 0;
-    ++Game.FramesRun;
-    if (outcome == FrameOutcome::GameOver) {
-        Game.State = PageState::GameOver;
-    } else if (outcome == FrameOutcome::Stopped) {
-        Game.State = PageState::Stopped;
-    } else if (Game.FrameLimit != 0 && Game.FramesRun == Game.FrameLimit) {
-        Game.State = PageState::FrameLimit;
+    const int due = paced != 0 ? Game.Pacer.FramesDue(nowMs) : 1;
+    int ran = 0;
+    while (ran < due && Game.State == PageState::Running) {
+        if (BlockingInput && !Game.Host.InputArrived()) break;
+        RunOneFrame();
+        ++ran;
     }
-    if (Game.State != PageState::Running) {
-        EndGame(Game.Host);
-        // The game stays on screen as it stands, as the simulator prints it.
-        Game.Host.Present(GameScreen);
-    }
-    return 1;
+    return ran;
 }
 
-EMSCRIPTEN_KEEPALIVE int zirk_paused() { return Paused ? 1 : 0; }
+// After a pause: the next callback runs one frame and the schedule starts from there.
+EMSCRIPTEN_KEEPALIVE void zirk_restart_pacing() { Game.Pacer.Restart(); }
+
+// The cells to draw again since the last zirk_changes_drawn: their indices, and how many.
+EMSCRIPTEN_KEEPALIVE const uint16_t* zirk_changes() { return Game.Host.Changes().Cells(); }
+EMSCRIPTEN_KEEPALIVE int zirk_change_count() { return Game.Host.Changes().Count(); }
+EMSCRIPTEN_KEEPALIVE void zirk_changes_drawn() { Game.Host.Changes().Clear(); }
+// The canvas was cleared: every cell is to be drawn.
+EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
+
+// The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
+// laid out as the grid's.
+EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
+    ComposeSidePanel(Players[0], Game.Panel);
+    return Game.Panel.Cells;
+}
+
+// The SoundCue bits of the frames since the last call.
+EMSCRIPTEN_KEEPALIVE uint32_t zirk_sound_cues() { return Game.Cues.Take(); }
+
 EMSCRIPTEN_KEEPALIVE int zirk_state() { return static_cast<int>(Game.State); }
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_frames() { return Game.FramesRun; }
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_seed() { return Game.Seed; }

@@ -70,7 +70,15 @@ test('scripted games show what zirk-sim prints for the same seed, script and fra
       assert.equal(got.screen, expectedScreen);
       assert.deepEqual(got.state, JSON.parse(stateLine));
       assert.equal(got.frames, JSON.parse(stateLine).frames);
-      assert.equal(got.report === null ? '' : got.report + '\n', expectedReport);
+      const state = JSON.parse(stateLine);
+      if (state.ended === 'escape') {
+        // zirk-sim prints no report for a game the player ended; the page's, as the
+        // terminal keeps one, says the same level and score.
+        assert.match(got.report, new RegExp(`^Level:\t\t${state.player.Level}$`, 'm'));
+        assert.match(got.report, new RegExp(`^Score:\t\t${state.player.Score}$`, 'm'));
+      } else {
+        assert.equal(got.report === null ? '' : got.report + '\n', expectedReport);
+      }
       if (game.screenshot && screenshotPath) {
         mkdirSync(dirname(screenshotPath), { recursive: true });
         await page.locator('#grid').screenshot({ path: screenshotPath });
@@ -133,9 +141,9 @@ test('live keys: a tap is one frame, a held Left takes the first piece to the wa
   const dialog = page.locator('#dialog');
   await dialog.waitFor({ state: 'visible', ...Patience });
   assert.equal(await page.evaluate(() => window.zirk.ended()), 'escape');
-  assert.equal(await dialog.locator('h1').textContent(), 'ZIRK Game Record');
+  assert.equal(await dialog.locator('h1').textContent(), 'ZIRK Game Ended');
   const played = await record();
-  assert.equal(await dialog.locator('pre').textContent(), played);
+  assert.equal(await dialog.locator('pre').textContent(), await page.evaluate(() => window.zirk.report()));
   const tokens = played.split('\n').slice(1).join(' ').trim().split(' ');
   assert.ok(tokens.indexOf('10') >= 0 && tokens.indexOf('10') < tokens.findIndex((t) => t.startsWith('10*')), 'a tap, then a hold');
   assert.equal(tokens.at(-1), 'esc');
@@ -188,4 +196,238 @@ test('every game key reaches the game by its place on the keyboard, and F3 steps
   assert.equal(await page.evaluate(() => window.zirk.screen()), sim(['--seed', '7', '--dump', 'screen'], played));
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// --- the page as a home --------------------------------------------------------------
+
+// Display refreshes, not time: the page's own pace.
+const refreshes = (page, count) => page.evaluate((n) => new Promise((done) => {
+  const next = () => (--n === 0 ? done() : window.requestAnimationFrame(next));
+  window.requestAnimationFrame(next);
+}), count);
+
+test('a fresh load shows the start screen with the keys, logs nothing, and runs no frame until Enter', async () => {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text()); });
+  await page.goto(base);
+  await page.waitForFunction(() => window.zirk !== undefined && window.zirk.mode() === 'start', null, Patience);
+  const start = page.locator('#start');
+  assert.equal(await start.isVisible(), true);
+  const help = await page.evaluate(() => window.zirkPage.constants.keyHelp);
+  const shown = await start.locator('#keys').innerText();
+  for (const [label, action] of help) assert.ok(shown.includes(label) && shown.includes(action), `${label} ${action}`);
+  await refreshes(page, 30);
+  assert.equal(await page.evaluate(() => window.zirk.frames()), 0);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.zirk.frames() > 10, null, Patience);
+  assert.equal(await start.isVisible(), false);
+  assert.equal(await page.evaluate(() => window.zirk.mode()), 'playing');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the panel beside the grid says the level, time and score of the frame shown', async () => {
+  const { page } = await openPage({ seed: 7, script: autoplay, frames: 1200 });
+  // Mid-game, paced, and again at its end.
+  await page.waitForFunction(() => window.zirk.state().player.Level > 5, null, Patience);
+  for (let look = 0; look < 2; ++look) {
+    const { panel, state } = await page.evaluate(() => ({ panel: window.zirk.panel(), state: window.zirk.state() }));
+    const lines = panel.split('\n').map((line) => line.trim());
+    const after = (label) => lines[lines.indexOf(label) + 1];
+    assert.match(after('LEVEL'), new RegExp(`^${state.player.Level} / \\d+$`));
+    // The clock as the report writes it: hundredths of a second in place of frames.
+    const [minutes, seconds, frames] = state.player.Clock.split(':');
+    assert.equal(after('TIME'), `${minutes}:${seconds}:${String(Math.floor((Number(frames) * 100) / 60)).padStart(2, '0')}`);
+    assert.equal(after('SCORE'), String(state.player.Score));
+    if (look === 0) await ended(page);
+  }
+  await page.close();
+});
+
+// The dialog's buttons: the download as text, and the link.
+async function saveReplay(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+  assert.match(download.suggestedFilename(), /^zirk-\d{4}-\d\d-\d\d-\d{6}\.keys$/);
+  return readFileSync(await download.path(), 'utf8');
+}
+async function copyLink(page) {
+  await page.locator('#copy-link').click();
+  await page.waitForFunction(() => window.zirk.link() !== null, null, Patience);
+  return page.evaluate(() => window.zirk.link());
+}
+
+test('after a top-out and after Escape: the report, a replay zirk-sim reads, and a link that replays the game', async (t) => {
+  const cases = [
+    { name: 'top-out, the keyboard untouched', hooks: { seed: 0 }, escape: false },
+    { name: 'Escape after moves', hooks: { seed: 12 }, escape: true },
+  ];
+  for (const game of cases) {
+    await t.test(game.name, async () => {
+      const { page, problems } = await openPage(game.hooks);
+      if (game.escape) {
+        await page.keyboard.down('ArrowRight');
+        await page.waitForFunction(() => window.zirk.state().player.BlockCount > 0, null, Patience);
+        await page.keyboard.up('ArrowRight');
+        await page.keyboard.press('Escape');
+      }
+      const dialog = page.locator('#dialog');
+      await dialog.waitFor({ state: 'visible', ...Patience });
+      const shown = await dialog.locator('pre').textContent();
+      const saved = await saveReplay(page);
+      assert.equal(saved, await page.evaluate(() => window.zirk.record()));
+      const state = JSON.parse(sim(['--dump', 'state'], saved));
+      assert.equal(state.ended, game.escape ? 'escape' : 'gameover');
+      if (game.escape) {
+        // zirk-sim prints no report after Escape: the dialog's figures against its state.
+        assert.match(shown, new RegExp(`^Level:\\t\\t${state.player.Level}\\nScore:\\t\\t${state.player.Score}$`, 'm'));
+      } else {
+        assert.equal(shown + '\n', sim(['--dump', 'report'], saved));
+      }
+      const finalScreen = await page.evaluate(() => window.zirk.screen());
+      const link = await copyLink(page);
+      assert.ok(link.includes('#replay'), link);
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'hidden', ...Patience });
+
+      const replay = await browser.newPage();
+      await replay.goto(`${link}&unpaced=1`);
+      await replay.waitForFunction(() => window.zirk !== undefined && window.zirk.mode() === 'ended', null, Patience);
+      assert.equal(await replay.evaluate(() => window.zirk.screen()), finalScreen);
+      assert.equal(await replay.locator('#dialog pre').textContent(), shown);
+      assert.deepEqual(problems, []);
+      await replay.close();
+      await page.close();
+    });
+  }
+});
+
+test('a hidden page runs no frames, shows Paused beside the grid, and a key goes on', async () => {
+  const { page } = await openPage({ seed: 7 });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const frames = await page.evaluate(() => window.zirk.frames());
+  await refreshes(page, 30);
+  assert.equal(await page.evaluate(() => window.zirk.frames()), frames);
+  assert.match(await page.locator('#status').innerText(), /Paused/);
+  await page.evaluate(() => { delete document.visibilityState; });
+  await page.keyboard.press('KeyM');
+  await page.waitForFunction((n) => window.zirk.frames() > n + 10, frames, Patience);
+  assert.equal(await page.locator('#status').isVisible(), false);
+  // The pause is not in the record: it plays the same game without one.
+  await page.keyboard.press('Escape');
+  await page.locator('#dialog').waitFor({ state: 'visible', ...Patience });
+  const played = await page.evaluate(() => window.zirk.record());
+  assert.equal(await page.evaluate(() => window.zirk.screen()), sim(['--dump', 'screen'], played));
+  await page.close();
+});
+
+test('sound is made only after a key, from the game\'s locks', async () => {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    window.soundCalls = 0;
+    window.AudioContext = class {
+      constructor() { ++window.soundCalls; this.currentTime = 0; this.destination = {}; }
+      createOscillator() {
+        ++window.soundCalls;
+        return { frequency: { setValueAtTime() {}, exponentialRampToValueAtTime() {} }, connect: (n) => n, start() {}, stop() {} };
+      }
+      createGain() { return { gain: { setValueAtTime() {}, exponentialRampToValueAtTime() {} }, connect: (n) => n }; }
+    };
+  });
+  await page.goto(pageAddress(base, { seed: 0 }));
+  const blocksAbove = (n) => page.waitForFunction((least) => window.zirk.state().player.BlockCount > least, n, Patience);
+  await page.waitForFunction(() => window.zirk !== undefined, null, Patience);
+  await blocksAbove(4);
+  assert.equal(await page.evaluate(() => window.soundCalls), 0, 'no sound before a key');
+  await page.keyboard.press('ArrowLeft');
+  const blocks = await page.evaluate(() => window.zirk.state().player.BlockCount);
+  await blocksAbove(blocks);
+  await page.waitForFunction(() => window.soundCalls > 1, null, Patience);
+  await page.close();
+});
+
+test('every refusal is a message on the page: bad parameters, a zero byte in a script, a damaged link', async (t) => {
+  const nulScript = '00*3 \0 00';
+  const simRefusal = (() => {
+    try { sim(['--seed', '1'], nulScript); } catch (failure) { return failure.stderr.toString(); }
+    return '';
+  })();
+  const cases = [
+    { name: 'a bad token', address: pageAddress(base, { script: '00*3 zz' }), says: /"zz"/ },
+    { name: 'a zero byte, as zirk-sim refuses it', address: pageAddress(base, { script: nulScript }),
+      says: new RegExp(simRefusal.slice(simRefusal.indexOf('line 1')).trim().replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')) },
+    { name: 'a bad seed', address: pageAddress(base, { seed: '-5' }), says: /seed must be a number/ },
+    { name: 'a damaged link', address: `${base}#replay-z=AAAA`, says: /damaged/ },
+  ];
+  assert.match(simRefusal, /line 1: bad token "\\x00"/);
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await browser.newPage();
+      await page.goto(c.address);
+      await page.waitForFunction(() => window.zirk !== undefined && window.zirk.error() !== null, null, Patience);
+      assert.match(await page.evaluate(() => window.zirk.error()), c.says);
+      assert.equal(await page.locator('#dialog').isVisible(), true);
+      assert.match(await page.locator('#dialog pre').textContent(), c.says);
+      assert.equal(await page.evaluate(() => window.zirk.frames()), 0);
+      await page.close();
+    });
+  }
+});
+
+test('a 40,000-frame record opens from a link and from a file', async (t) => {
+  let runs = 600, script;
+  // Random keys until the record is 40,000 frames long: far past the server's 16 KiB.
+  do {
+    script = `# seed 31\n${randomKeys(runs)}\n`;
+    runs += 200;
+  } while (script.split(/\s+/).reduce((n, token) => n + (token.includes('*') ? Number(token.split('*')[1]) : token ? 1 : 0), 0) < 40_000);
+  assert.ok(script.length > 16 * 1024);
+  const expected = sim(['--dump', 'screen'], script);
+  const finalScreen = async (page) => {
+    await page.waitForFunction(() => window.zirk !== undefined && window.zirk.mode() === 'ended', null, Patience);
+    assert.equal(await page.evaluate(() => window.zirk.screen()), expected);
+  };
+  await t.test('a link', async () => {
+    const page = await browser.newPage();
+    await page.goto(base);
+    await page.waitForFunction(() => window.zirk !== undefined, null, Patience);
+    const link = await page.evaluate((s) => ZirkReplayLink.make(window.location.href, s), script);
+    assert.match(link, /#replay-z=/);
+    // The link typed into the same tab: the page takes the new game.
+    await page.evaluate((address) => { window.location.href = address; }, `${link}&unpaced=1`);
+    await page.waitForFunction(() => window.zirk !== undefined && window.zirk.mode() !== 'start', null, Patience);
+    await finalScreen(page);
+    await page.close();
+  });
+  await t.test('a file', async () => {
+    const { page } = await openPage({ seed: 3, unpaced: 1 });
+    await page.locator('#open-file').setInputFiles({ name: 'long.keys', mimeType: 'text/plain', buffer: Buffer.from(script) });
+    await page.waitForFunction(() => window.zirk.mode() === 'watching' || window.zirk.mode() === 'ended', null, Patience);
+    await finalScreen(page);
+    await page.close();
+  });
+});
+
+test('a second load plays with the server stopped', async () => {
+  const { spawn } = await import('node:child_process');
+  const built = process.env.ZIRK_WEB_DIR || `${root}/build/web`;
+  const server = spawn(process.execPath, [`${root}/platform/web/serve.mjs`, built], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const address = await new Promise((done) => server.stdout.once('data', (data) => done(data.toString().trim())));
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${address}?seed=5`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    server.kill();
+    await new Promise((done) => server.once('exit', done));
+    await page.reload();
+    await page.waitForFunction(() => window.zirk !== undefined && window.zirk.frames() > 30, null, Patience);
+    await context.close();
+  } finally {
+    server.kill();
+  }
 });

@@ -1,17 +1,14 @@
 // The player's controls on the page: the keys of each game action by event.code (kept in
-// localStorage), the pause, and the one way every source of keys (keyboard, touch buttons,
-// gamepads) reaches the game. A key bit held by two sources at once stays down until both
-// let go. The game itself only ever sees its key bits.
+// localStorage), the pause key, and the touch buttons' and gamepads' keys, all through the
+// page's window.zirkPage: a key bit held by two sources at once stays down until both let
+// go, and there is one pause. The game itself only ever sees its key bits.
 var ZirkControls = (function () {
   var StorageKey = 'zirk.controls';
-  var game = null, constants = null;
-  var sendKey = null, sendFocusLost = null;
-  var holders = {};    // by key bit: how many sources hold it now
-  var pauseCodes = {}; // event.codes that pause
+  var page = null, constants = null;
+  var heldBySource = {};  // the key bits each source other than the keyboard holds now
+  var pauseCodes = {};    // event.codes that pause
   var settings = load();
-  var pausedButton = null;
-  var pausedShown = false;
-  var listeners = [];  // called once per animation frame, before the game's frame
+  var listeners = [];     // called once per animation frame
 
   function load() {
     try {
@@ -52,30 +49,24 @@ var ZirkControls = (function () {
     });
   }
 
-  function hold(bit, down) {
-    var count = holders[bit] || 0;
-    if (down) {
-      holders[bit] = count + 1;
-      if (count === 0) sendKey(bit, 1);
-    } else if (count > 0) {
-      holders[bit] = count - 1;
-      if (count === 1) sendKey(bit, 0);
-    }
+  // source: 'touch', 'gamepad'; the page joins them with the keyboard's keys.
+  function hold(source, bit, down) {
+    var bits = heldBySource[source] || 0;
+    bits = down ? bits | bit : bits & ~bit;
+    heldBySource[source] = bits;
+    page.setHeld(source, bits);
   }
 
-  function paused() { return game._zirk_paused() === 1; }
-  function running() { return game._zirk_state() === 0; }
+  function paused() { return page.paused(); }
+  function running() { var mode = page.mode(); return mode === 'playing' || mode === 'watching'; }
   function endDialog() {
     var dialog = document.getElementById('dialog');
     return dialog !== null && !dialog.hidden ? dialog : null;
   }
-  function togglePause() { if (running()) game._zirk_control(constants.pauseControl); }
-
-  function showPaused() {
-    var now = running() && paused();
-    if (now === pausedShown) return;
-    pausedShown = now;
-    pausedButton.hidden = !now;
+  // The page's one pause, whatever asks for it: a hidden page, the pause key, Start, a button.
+  function togglePause() {
+    if (page.paused()) page.resume();
+    else page.pause();
   }
 
   function addStyle(css) {
@@ -85,45 +76,31 @@ var ZirkControls = (function () {
   }
 
   var api = {
-    install: function (gameModule, pageConstants) {
-      game = gameModule;
-      constants = pageConstants;
-      sendKey = game._zirk_key;
-      sendFocusLost = game._zirk_focus_lost;
-      game._zirk_key = hold;
-      game._zirk_focus_lost = function () { holders = {}; sendFocusLost(); };
+    install: function (zirkPage) {
+      page = zirkPage;
+      constants = page.constants;
       applyKeys();
       // No scrolling, zooming or selecting while a thumb plays; the record's text still scrolls.
       addStyle('html, body { touch-action: none; user-select: none; -webkit-user-select: none;' +
                ' -webkit-touch-callout: none; overscroll-behavior: none; }' +
-               ' #dialog pre { touch-action: pan-y; user-select: text; -webkit-user-select: text; }' +
-               ' #zirk-paused { position: fixed; left: 50%; top: 12px; transform: translateX(-50%); z-index: 6;' +
-               ' font: bold 20px sans-serif; padding: 10px 28px; color: #fff; background: #000080;' +
-               ' border: 2px outset #fff; }');
+               ' #dialog pre { touch-action: pan-y; user-select: text; -webkit-user-select: text; }');
       var viewport = document.querySelector('meta[name=viewport]');
       if (viewport !== null) viewport.content = 'width=device-width, initial-scale=1, maximum-scale=1, user-scalable=no';
 
-      pausedButton = document.createElement('button');
-      pausedButton.id = 'zirk-paused';
-      pausedButton.type = 'button';
-      pausedButton.textContent = 'Paused';
-      pausedButton.title = 'Go on (P)';
-      pausedButton.hidden = true;
-      pausedButton.addEventListener('click', togglePause);
-      document.body.appendChild(pausedButton);
-
+      // Ahead of the page's keys: a pause key pauses a running game; in a paused one it is
+      // any key, and the page goes on.
       window.addEventListener('keydown', function (event) {
-        if (!pauseCodes[event.code] || api.settingsOpen() || endDialog() !== null) return;
+        if (!pauseCodes[event.code] || api.settingsOpen() || endDialog() !== null || page.paused()) return;
+        if (!running()) return;
         event.preventDefault();
-        if (!event.repeat) togglePause();
-      });
-      if (window.zirk !== undefined) window.zirk.paused = paused;
+        event.stopImmediatePropagation();
+        if (!event.repeat) page.pause();
+      }, true);
       if (typeof ZirkTouch === 'function') ZirkTouch(api);
       if (typeof ZirkGamepad === 'function') listeners.push(ZirkGamepad(api));
       if (typeof ZirkSettings === 'function') ZirkSettings(api);
       var onFrame = function () {
         listeners.forEach(function (listener) { listener(); });
-        showPaused();
         window.requestAnimationFrame(onFrame);
       };
       window.requestAnimationFrame(onFrame);
@@ -132,10 +109,13 @@ var ZirkControls = (function () {
     togglePause: togglePause,
     paused: paused,
     running: running,
-    // The Start of a pad: a new game from the end dialog, else the pause.
+    page: function () { return page; },
+    // The Start of a pad: the game from the start screen, a new one from the end dialog,
+    // else the pause.
     start: function () {
       var dialog = endDialog();
       if (dialog !== null) dialog.querySelector('button').click();
+      else if (page.mode() === 'start') document.getElementById('start-button').click();
       else togglePause();
     },
     bitOf: function (name, index) { return action(name).bits[(index || 0) % 2]; },

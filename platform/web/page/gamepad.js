@@ -39,10 +39,8 @@ function ZirkGamepad(controls) {
       bits |= bitsOf(pad);
       start = start || down(pad, Button.Start);
     }
-    // Each bit that changed, once: the keyboard and the touch buttons may hold it too.
-    for (var bit = 1; bit < 0x100; bit <<= 1) {
-      if ((bits & bit) !== (heldBits & bit)) controls.hold(bit, (bits & bit) !== 0);
-    }
+    // The page joins them with the keyboard's and the touch buttons' keys.
+    if (bits !== heldBits) controls.page().setHeld('gamepad', bits);
     heldBits = bits;
     if (start && !startWasDown) controls.start();
     startWasDown = start;

@@ -1,10 +1,14 @@
-// The console's cell grid (its size from the module) on a canvas, in the console's 16
-// colours. Box-drawing and shade characters are drawn as rectangles on whole device
-// pixels, so they stay crisp at any size.
+// A grid of console cells (its size from the module) on a canvas, in the console's 16
+// colours. Each character in each colour pair is drawn once into an atlas, on whole device
+// pixels so that it stays crisp at any size, and from there onto the grid with drawImage.
 function ZirkGridCanvas(canvas, columns, rows) {
   var Palette = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000', '#c0c0c0',
                  '#808080', '#0000ff', '#00ff00', '#00ffff', '#ff0000', '#ff00ff', '#ffff00', '#ffffff'];
+  var AtlasColumns = 32;
   var context = canvas.getContext('2d', { alpha: false });
+  var atlas = document.createElement('canvas');
+  var atlasContext = null;
+  var slots = new Map();  // character | attributes << 16 -> slot in the atlas
   var shown = new Uint32Array(columns * rows);
   var cell = 1;
 
@@ -15,10 +19,10 @@ function ZirkGridCanvas(canvas, columns, rows) {
     return { width: width, near: Math.floor(cell / 2) - gap, far: Math.floor(cell / 2) + gap - width + 1 };
   }
 
-  function box(x, y, character) {
+  function box(g, x, y, character) {
     var s = strokes(), w = s.width, a = s.near, b = s.far, c = cell;
-    function h(y0, x0, x1) { context.fillRect(x + x0, y + y0, x1 - x0, w); }
-    function v(x0, y0, y1) { context.fillRect(x + x0, y + y0, w, y1 - y0); }
+    function h(y0, x0, x1) { g.fillRect(x + x0, y + y0, x1 - x0, w); }
+    function v(x0, y0, y1) { g.fillRect(x + x0, y + y0, w, y1 - y0); }
     switch (character) {
       case 0x2550: h(a, 0, c); h(b, 0, c); return true;                              // ═
       case 0x2551: v(a, 0, c); v(b, 0, c); return true;                              // ║
@@ -32,7 +36,7 @@ function ZirkGridCanvas(canvas, columns, rows) {
 
   // Shades: one dot in four (░), two in four (▒), three in four (▓), on a grid of dots
   // a quarter of the cell wide, as the console's raster font has them.
-  function shade(x, y, character) {
+  function shade(g, x, y, character) {
     var level = character === 0x2591 ? 1 : character === 0x2592 ? 2 : character === 0x2593 ? 3 : 0;
     if (level === 0) return false;
     var dot = Math.max(1, Math.floor(cell / 4));
@@ -40,48 +44,105 @@ function ZirkGridCanvas(canvas, columns, rows) {
       for (var column = 0; column * dot < cell; ++column) {
         var phase = (column + 2 * (row & 1)) & 3;
         if (level === 1 ? phase === 0 : level === 2 ? (phase & 1) === 0 : phase !== 2) {
-          context.fillRect(x + column * dot, y + row * dot, Math.min(dot, cell - column * dot), Math.min(dot, cell - row * dot));
+          g.fillRect(x + column * dot, y + row * dot, Math.min(dot, cell - column * dot), Math.min(dot, cell - row * dot));
         }
       }
     }
     return true;
   }
 
-  function drawCell(index, character, attributes) {
-    var x = (index % columns) * cell, y = Math.floor(index / columns) * cell;
-    context.fillStyle = Palette[(attributes >> 4) & 15];
-    context.fillRect(x, y, cell, cell);
+  function drawGlyph(g, x, y, character, attributes) {
+    g.fillStyle = Palette[(attributes >> 4) & 15];
+    g.fillRect(x, y, cell, cell);
     if (character <= 0x20) return;
-    context.fillStyle = Palette[attributes & 15];
-    if (character === 0x2588) { context.fillRect(x, y, cell, cell); return; }
-    if (box(x, y, character) || shade(x, y, character)) return;
-    context.fillText(String.fromCharCode(character), x + cell / 2, y + cell / 2);
+    g.fillStyle = Palette[attributes & 15];
+    if (character === 0x2588) { g.fillRect(x, y, cell, cell); return; }
+    if (box(g, x, y, character) || shade(g, x, y, character)) return;
+    g.save();
+    g.beginPath();
+    g.rect(x, y, cell, cell);
+    g.clip();
+    g.fillText(String.fromCharCode(character), x + cell / 2, y + cell / 2);
+    g.restore();
   }
 
-  // Sizes the grid to the largest whole cell that fits the window, square cells as in the
-  // console's 8 by 8 font; everything is drawn again.
-  this.fit = function (width, height) {
-    var ratio = window.devicePixelRatio || 1;
-    cell = Math.max(1, Math.floor(Math.min(width * ratio / columns, height * ratio / rows)));
+  function setUpAtlas(height) {
+    atlas.width = AtlasColumns * cell;
+    atlas.height = height * cell;
+    atlasContext = atlas.getContext('2d', { alpha: false });
+    atlasContext.font = 'bold ' + cell + 'px monospace';
+    atlasContext.textAlign = 'center';
+    atlasContext.textBaseline = 'middle';
+  }
+
+  // The atlas slot of a character in a colour pair, drawn the first time it is asked for.
+  function slot(key) {
+    var found = slots.get(key);
+    if (found !== undefined) return found;
+    var index = slots.size;
+    if (index >= AtlasColumns * (atlas.height / cell)) {
+      // Full: twice the rows, the glyphs so far copied over.
+      var old = document.createElement('canvas');
+      old.width = atlas.width; old.height = atlas.height;
+      old.getContext('2d').drawImage(atlas, 0, 0);
+      setUpAtlas(2 * atlas.height / cell);
+      atlasContext.drawImage(old, 0, 0);
+    }
+    drawGlyph(atlasContext, (index % AtlasColumns) * cell, Math.floor(index / AtlasColumns) * cell, key & 0xFFFF, key >>> 16);
+    slots.set(key, index);
+    return index;
+  }
+
+  function drawCell(index, key) {
+    shown[index] = key;
+    var at = slot(key);
+    context.drawImage(atlas, (at % AtlasColumns) * cell, Math.floor(at / AtlasColumns) * cell, cell, cell,
+                      (index % columns) * cell, Math.floor(index / columns) * cell, cell, cell);
+  }
+
+  // Cells of cellSize device pixels; nothing is shown until drawn again.
+  this.fit = function (cellSize, ratio) {
+    cell = cellSize;
     canvas.width = cell * columns;
     canvas.height = cell * rows;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
-    context.font = 'bold ' + cell + 'px monospace';
-    context.textAlign = 'center';
-    context.textBaseline = 'middle';
-    shown.fill(0xFFFFFFFF);
+    slots.clear();
+    setUpAtlas(16);
+    // A new canvas is all black: what a blank cell (character 0 on black) looks like.
+    context.fillStyle = Palette[0];
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    shown.fill(0);
   };
 
-  // cells: two 16-bit words per cell, a character and an attribute word. Only the cells
-  // that differ from what the canvas shows are drawn.
-  this.draw = function (cells) {
-    for (var i = 0; i < columns * rows; ++i) {
-      var character = cells[2 * i], attributes = cells[2 * i + 1] & 0xFF;
-      var key = character | (attributes << 16);
-      if (shown[i] === key) continue;
-      shown[i] = key;
-      drawCell(i, character, attributes);
+  // cells: two 16-bit words per cell, a character and an attribute word. list: the indices
+  // of the count cells to draw.
+  this.drawListed = function (cells, list, count) {
+    for (var i = 0; i < count; ++i) {
+      var index = list[i], key = cells[2 * index] | ((cells[2 * index + 1] & 0xFF) << 16);
+      if (shown[index] !== key) drawCell(index, key);
     }
+  };
+
+  // Draws the cells that differ from what the canvas shows.
+  this.drawChanged = function (cells) {
+    for (var i = 0; i < columns * rows; ++i) {
+      var key = cells[2 * i] | ((cells[2 * i + 1] & 0xFF) << 16);
+      if (shown[i] !== key) drawCell(i, key);
+    }
+  };
+
+  // The characters shown, one line per row, trailing spaces left off.
+  this.text = function () {
+    var lines = [];
+    for (var row = 0; row < rows; ++row) {
+      var line = '';
+      for (var column = 0; column < columns; ++column) {
+        var character = shown[row * columns + column] & 0xFFFF;
+        line += character === 0xFFFF || character < 0x20 ? ' ' : String.fromCharCode(character);
+      }
+      lines.push(line.replace(/ +$/, ''));
+    }
+    return lines.join('\n');
   };
 }

@@ -1,99 +1,402 @@
-// The page around the game: start-up from the URL, the animation callback that drives the
-// frames, the dialogs at the end, and window.zirk for tests.
+// The page around the game: the start screen, the animation callback that drives the
+// frames, the panel, the report dialog and what it offers, opening a game, pausing, sound,
+// and window.zirk for tests. The address (its query, or its fragment, which wins):
 //   ?seed=N     the tick seed (else the clock's milliseconds)
 //   ?script=S   a key script in zirk-sim's format plays instead of the keyboard
 //   ?frames=N   the game stops after N frames and stays on screen
 //   ?unpaced=1  frames run back to back, for measuring them
+//   #replay=S, #replay-z=Z   a game's record to watch (replay_link.js makes these)
+// Any of seed, script, replay and replay-z starts that game at once, without the start
+// screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
-  var parameters = new URLSearchParams(window.location.search);
-  var canvas = document.getElementById('grid');
-  var dialog = document.getElementById('dialog');
-  // From the module once it is ready: zirk_page_constants.
-  var constants = null;
-  var grid = null;
-  var timings = new Float64Array(TimingCapacity);
-  var timingCount = 0;
-  var error = null;
+  var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
+  var query = new URLSearchParams(window.location.search);
+  var fragment = new URLSearchParams(window.location.hash.slice(1));
+  function parameter(name) { return fragment.has(name) ? fragment.get(name) : query.get(name); }
+  function hasParameter(name) { return fragment.has(name) || query.has(name); }
+  function element(id) { return document.getElementById(id); }
+  var canvas = element('grid'), panelCanvas = element('panel');
+  var dialog = element('dialog'), startScreen = element('start'), status = element('status');
+  var constants = null, grid = null, panel = null, sound = null;
+  // 'loading', 'start', 'playing' (the keyboard plays), 'watching' (a record plays at 1x),
+  // 'scripted' (the ?script= hook), 'ended', 'error'.
+  var mode = 'loading';
+  var paused = false;
+  // A dialog of the page's other scripts keeps the pause: no key or click goes on.
+  var pauseKept = false;
+  var heldBySource = {}, heldBits = 0;
+  var lastRecord = null, lastLink = null, error = null;
+  var modeListeners = [];
+  var timings = new Float64Array(TimingCapacity), timingCount = 0;
+  var callbackTimes = new Float64Array(TimingCapacity), callbackChanges = new Uint16Array(TimingCapacity), callbackCount = 0;
+  var readyAt = null, firstDrawnAt = null;
+  var paced = parameter('unpaced') !== '1';
+  // Whether frames run: a game is under way and the page lets it.
+  var live = false;
 
   function numberParameter(name) {
-    if (!parameters.has(name)) return null;
-    var text = parameters.get(name);
-    if (!/^(0x[0-9a-fA-F]+|[0-9]+)$/.test(text) || Number(text) > 0xFFFFFFFF) {
-      throw new Error(name + ' must be a number from 0 to 4294967295, not "' + text + '"');
+    if (!hasParameter(name)) return null;
+    var value = parameter(name);
+    if (!/^(0x[0-9a-fA-F]+|[0-9]+)$/.test(value) || Number(value) > 0xFFFFFFFF) {
+      throw new Error(name + ' must be a number from 0 to 4294967295, not "' + value + '"');
     }
-    return Number(text);
+    return Number(value);
   }
 
   function text(pointer) { return pointer === 0 ? null : game.UTF8ToString(pointer); }
+  function words(pointer, count) { return game.HEAPU16.subarray(pointer >> 1, (pointer >> 1) + count); }
+  function cells() { return words(game._zirk_cells(), 2 * constants.columns * constants.rows); }
+  function stateName() { return constants.states[game._zirk_state()]; }
+  function running() { return stateName() === 'running'; }
 
-  function cells() {
-    var first = game._zirk_cells() >> 1;
-    return game.HEAPU16.subarray(first, first + 2 * constants.columns * constants.rows);
+  function setMode(next) {
+    mode = next;
+    live = next === 'playing' || next === 'watching' || next === 'scripted';
+    document.body.dataset.mode = next;
+    modeListeners.forEach(function (listener) { listener(next); });
   }
 
-  function stateName() { return constants.states[game._zirk_state()]; }
+  // words beside the grid; withPaused: the pause's own "Paused" button before them.
+  function showStatus(words, withPaused) {
+    element('status-text').textContent = words;
+    element('zirk-paused').hidden = !withPaused;
+    status.hidden = words === '' && !withPaused;
+  }
 
-  function start() {
-    var seed = numberParameter('seed');
-    if (seed === null) seed = Date.now() % 0x100000000;
-    var frames = numberParameter('frames') || 0;
-    var script = parameters.get('script');
-    var scriptPointer = 0;
-    if (script !== null) {
-      var size = game.lengthBytesUTF8(script) + 1;
-      scriptPointer = game._malloc(size);
-      game.stringToUTF8(script, scriptPointer, size);
+  // --- drawing -------------------------------------------------------------------------
+
+  function drawChanges() {
+    var count = game._zirk_change_count();
+    if (count > 0) {
+      grid.drawListed(cells(), words(game._zirk_changes(), count), count);
+      game._zirk_changes_drawn();
+      if (firstDrawnAt === null) firstDrawnAt = performance.now();
     }
-    var failure = text(game._zirk_start(seed >>> 0, scriptPointer, frames >>> 0));
-    if (scriptPointer !== 0) game._free(scriptPointer);
+    return count;
+  }
+
+  function drawPanel() {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
+  }
+
+  // The largest whole cell, in device pixels, at which the grid and the panel fit the window.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var columns = constants.columns + constants.panelColumns;
+    var cell = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / columns, window.innerHeight * ratio / constants.rows)));
+    grid.fit(cell, ratio);
+    panel.fit(cell, ratio);
+    document.documentElement.style.setProperty('--cell', cell / ratio + 'px');
+    if (mode === 'loading' || mode === 'start' || mode === 'error') return;
+    game._zirk_changes_all();
+    drawChanges();
+    drawPanel();
+  }
+
+  // --- games ---------------------------------------------------------------------------
+
+  // options: script (bytes or null: the keyboard plays), seed (null: the script's seed
+  // line, else the clock), frames (0: no limit), as ('playing', 'watching', 'scripted').
+  function startGame(options) {
+    var seed = options.seed;
+    var seedGiven = seed !== null;
+    if (!seedGiven) seed = Date.now() % 0x100000000;
+    var script = options.script, pointer = 0;
+    if (script !== null) {
+      pointer = game._malloc(script.length + 1);
+      game.HEAPU8.set(script, pointer);
+    }
+    var failure = text(game._zirk_start(seed >>> 0, seedGiven ? 1 : 0, pointer, script === null ? 0 : script.length, options.frames >>> 0));
+    if (pointer !== 0) game._free(pointer);
     if (failure !== null) throw new Error(failure);
     timingCount = 0;
-    grid.draw(cells());
-  }
-
-  function showDialog(title, body) {
-    dialog.querySelector('h1').textContent = title;
-    dialog.querySelector('pre').textContent = body;
-    dialog.hidden = false;
-    dialog.querySelector('button').focus();
+    callbackCount = 0;
+    dialog.hidden = true;
+    startScreen.hidden = true;
+    paused = false;
+    heldBySource = {};
+    heldBits = 0;
+    setMode(options.as);
+    showStatus(options.as === 'watching' ? 'Replay' : '');
+    drawChanges();
+    drawPanel();
+    canvas.focus();
   }
 
   function playAgain() {
-    dialog.hidden = true;
-    canvas.focus();
-    start();
+    var seed = numberParameter('seed');
+    startGame({ script: null, seed: seed, frames: 0, as: 'playing' });
   }
 
-  function onAnimationFrame(now) {
-    var paced = parameters.get('unpaced') !== '1';
-    var budgetEnd = performance.now() + 10;
-    do {
-      var before = performance.now();
-      if (game._zirk_frame(now, paced ? 1 : 0) === 0) break;
-      if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
-    } while (!paced && performance.now() < budgetEnd);
-    grid.draw(cells());
+  function watch(scriptBytes) {
+    startGame({ script: scriptBytes, seed: null, frames: 0, as: 'watching' });
+  }
+
+  // A refusal, said on the page.
+  function refuse(message) {
+    error = message;
+    showDialog('ZIRK', message, false);
+  }
+
+  function tryOrRefuse(action) {
+    try {
+      action();
+    } catch (failure) {
+      refuse(failure.message);
+    }
+  }
+
+  // --- the dialog ----------------------------------------------------------------------
+
+  function showDialog(title, body, withGame) {
+    dialog.querySelector('h1').textContent = title;
+    dialog.querySelector('pre').textContent = body;
+    element('game-actions').hidden = !withGame;
+    element('link').hidden = true;
+    element('note').textContent = '';
+    dialog.hidden = false;
+    element('play-again').focus();
+  }
+
+  function closeDialog() {
+    dialog.hidden = true;
+    canvas.focus();
+  }
+
+  function gameEnded() {
+    lastRecord = text(game._zirk_record());
     var state = stateName();
-    if (dialog.hidden && state === 'gameover' && !dialogShownFor(state)) {
-      showDialog('ZIRK Game Over', text(game._zirk_report()));
-    } else if (dialog.hidden && state === 'escape' && !dialogShownFor(state)) {
-      showDialog('ZIRK Game Record', text(game._zirk_record()));
+    if (mode === 'scripted' && state === 'frames') return;
+    var title = state === 'gameover' ? 'ZIRK Game Over' : 'ZIRK Game Ended';
+    setMode('ended');
+    showStatus('');
+    showDialog(title, text(game._zirk_report()) || '', true);
+  }
+
+  function dateName(date) {
+    function two(n) { return String(n).padStart(2, '0'); }
+    return 'zirk-' + date.getFullYear() + '-' + two(date.getMonth() + 1) + '-' + two(date.getDate()) + '-' +
+      two(date.getHours()) + two(date.getMinutes()) + two(date.getSeconds()) + '.keys';
+  }
+
+  function saveReplay() {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([lastRecord], { type: 'text/plain' }));
+    link.download = dateName(new Date());
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  }
+
+  async function copyLink() {
+    var note = element('note'), box = element('link');
+    try {
+      lastLink = await ZirkReplayLink.make(window.location.href, lastRecord);
+    } catch (failure) {
+      note.textContent = failure.message;
+      return;
+    }
+    box.value = lastLink;
+    box.hidden = false;
+    try {
+      await navigator.clipboard.writeText(lastLink);
+      note.textContent = 'Link copied (' + lastLink.length + ' characters).';
+    } catch (ignored) {
+      box.select();
+      note.textContent = 'The link is below: copy it from there.';
+    }
+  }
+
+  // --- opening a game ------------------------------------------------------------------
+
+  async function openFile(file) {
+    if (!file) return;
+    try {
+      var bytes = new Uint8Array(await file.slice(0, ScriptByteLimit + 1).arrayBuffer());
+      watch(bytes);
+    } catch (failure) {
+      refuse(file.name + ': ' + failure.message);
+    }
+  }
+
+  // --- pausing and input ---------------------------------------------------------------
+
+  function pausable() { return (mode === 'playing' || mode === 'watching') && running(); }
+
+  function pause() {
+    if (paused || !pausable()) return;
+    paused = true;
+    game._zirk_focus_lost();
+    heldBits = 0;
+    showStatus('press a key or click to go on', true);
+  }
+
+  function resume() {
+    if (!paused) return;
+    paused = false;
+    pauseKept = false;
+    showStatus(mode === 'watching' ? 'Replay' : '', false);
+    // No burst of the frames missed while paused.
+    game._zirk_restart_pacing();
+    // A key held through the pause is held after it.
+    sendHeld();
+  }
+
+  function sendHeld() {
+    var now = 0;
+    for (var name in heldBySource) now |= heldBySource[name];
+    for (var bit = 1; bit < 0x100; bit <<= 1) {
+      if ((now & bit) !== (heldBits & bit)) game._zirk_key(bit, (now & bit) !== 0 ? 1 : 0);
+    }
+    heldBits = now;
+  }
+
+  // bits: the game keys a source (keyboard, touch, gamepad) holds now; the game gets the
+  // keys any source holds.
+  function setHeld(source, bits) {
+    heldBySource[source] = bits;
+    // A paused game hears its keys when it goes on.
+    if (!paused) sendHeld();
+  }
+
+  function control(event) { if (mode === 'playing') game._zirk_control(event); }
+
+  function isStartKey(event) { return event.code === 'Enter' || event.code === 'Space' || event.code === 'NumpadEnter'; }
+
+  // Whether the page takes a key for itself, away from the game.
+  function keyOutsideGame(event) {
+    var down = event.type === 'keydown';
+    if (mode === 'start') {
+      if (down && isStartKey(event)) { event.preventDefault(); begin(); }
+      return true;
+    }
+    if (!dialog.hidden) {
+      if (down && event.code === 'Escape') { event.preventDefault(); closeDialog(); }
+      // Enter and Space work the focused button, Play again at first.
+      return true;
+    }
+    if (mode === 'ended' || mode === 'error') {
+      if (down && isStartKey(event)) { event.preventDefault(); tryOrRefuse(playAgain); }
+      return true;
+    }
+    if (paused) {
+      // A game key is only held, for when the game goes on; any other key goes on.
+      if (down && !pauseKept && !Object.prototype.hasOwnProperty.call(constants.gameKeys, event.code)) {
+        event.preventDefault();
+        if (!event.repeat) resume();
+        return true;
+      }
+      return false;
+    }
+    if (mode === 'watching' && down && event.code === 'Escape') {
+      event.preventDefault();
+      gameEnded();
+      return true;
+    }
+    return false;
+  }
+
+  function begin() { tryOrRefuse(playAgain); }
+
+  // --- the animation callback ----------------------------------------------------------
+
+  function onAnimationFrame(now) {
+    var callbackStart = performance.now();
+    var changed = 0;
+    if (live && !paused) {
+      var budgetEnd = callbackStart + 10, ran = 0;
+      do {
+        var before = performance.now();
+        var count = game._zirk_frame(now, paced ? 1 : 0);
+        if (count === 0) break;
+        ran += count;
+        if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
+      } while (!paced && performance.now() < budgetEnd);
+      if (ran > 0) {
+        changed = drawChanges();
+        drawPanel();
+        sound.play(game._zirk_sound_cues());
+        if (!running()) { live = false; gameEnded(); }
+      }
+    }
+    if (callbackCount < TimingCapacity) {
+      callbackChanges[callbackCount] = changed;
+      callbackTimes[callbackCount++] = performance.now() - callbackStart;
     }
     window.requestAnimationFrame(onAnimationFrame);
   }
 
-  // Each game's dialog comes once; OK or Enter starts the next game.
-  var dialogGame = -1, gameNumber = 0;
-  function dialogShownFor() {
-    if (dialogGame === gameNumber) return true;
-    dialogGame = gameNumber;
-    return false;
+  // --- start-up ------------------------------------------------------------------------
+
+  function showStartScreen() {
+    var list = element('keys');
+    list.textContent = '';
+    constants.keyHelp.forEach(function (entry) {
+      var term = document.createElement('dt'), description = document.createElement('dd');
+      term.textContent = entry[0];
+      description.textContent = entry[1];
+      list.append(term, description);
+    });
+    startScreen.hidden = false;
+    setMode('start');
+    element('start-button').focus();
   }
 
-  function fit() { grid.fit(window.innerWidth, window.innerHeight); grid.draw(cells()); }
+  // The game the address names, if any: a replay, a script, or a seed.
+  async function startFromAddress() {
+    // The fragment first: it wins, as in parameter().
+    var replay = await ZirkReplayLink.read(new URLSearchParams([...fragment, ...query]));
+    var seed = numberParameter('seed');
+    var frames = numberParameter('frames') || 0;
+    if (replay !== null) {
+      startGame({ script: replay, seed: seed, frames: frames, as: 'watching' });
+    } else if (hasParameter('script')) {
+      startGame({ script: new TextEncoder().encode(parameter('script')), seed: seed, frames: frames, as: 'scripted' });
+    } else if (seed !== null) {
+      startGame({ script: null, seed: seed, frames: frames, as: 'playing' });
+    } else {
+      showStartScreen();
+    }
+  }
+
+  function listen() {
+    window.addEventListener('resize', fit);
+    // A link to another game pasted over this one changes only the fragment.
+    window.addEventListener('hashchange', function () { window.location.reload(); });
+    // A click or a tap anywhere on the start screen starts, as its button does.
+    startScreen.addEventListener('click', begin);
+    element('play-again').addEventListener('click', function () { tryOrRefuse(playAgain); });
+    element('watch').addEventListener('click', function () { tryOrRefuse(function () { watch(new TextEncoder().encode(lastRecord)); }); });
+    element('save').addEventListener('click', saveReplay);
+    element('copy-link').addEventListener('click', copyLink);
+    element('open-file').addEventListener('change', function (event) { openFile(event.target.files[0]); event.target.value = ''; });
+    var mute = element('mute');
+    function showMute() { mute.textContent = sound.muted() ? 'Sound off' : 'Sound on'; mute.setAttribute('aria-pressed', String(sound.muted())); }
+    mute.addEventListener('click', function () { sound.setMuted(!sound.muted()); showMute(); canvas.focus(); });
+    showMute();
+    window.addEventListener('dragover', function (event) { event.preventDefault(); });
+    window.addEventListener('drop', function (event) {
+      event.preventDefault();
+      openFile(event.dataTransfer.files[0]);
+    });
+    // The browser lets sound start only from a key or a click.
+    window.addEventListener('keydown', function () { sound.unlock(); }, true);
+    window.addEventListener('pointerdown', function (event) {
+      sound.unlock();
+      // The page's other controls (the settings, the touch buttons) say for themselves.
+      var own = event.target instanceof Element && event.target.closest('[data-keeps-pause]') !== null;
+      if (paused && !pauseKept && !own) resume();
+    }, true);
+    element('zirk-paused').addEventListener('click', resume);
+    document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') pause(); });
+    window.addEventListener('blur', pause);
+    ZirkListenToKeys(constants, { held: setHeld, control: control, keyOutsideGame: keyOutsideGame });
+  }
 
   game.onRuntimeInitialized = function () {
+    readyAt = performance.now();
     // Only now: each of these calls into the module, which cannot answer before it is ready.
     window.zirk = {
       frames: function () { return game._zirk_frames(); },
@@ -102,27 +405,56 @@
       // The run and player 0's record as zirk-sim --dump state prints them, parsed.
       state: function () { return JSON.parse(text(game._zirk_state_json())); },
       record: function () { return text(game._zirk_record()); },
+      // The side panel's text as drawn.
+      panel: function () { return panel.text(); },
       ended: stateName,
+      mode: function () { return mode; },
+      paused: function () { return paused; },
       error: function () { return error; },
-      // Wall-clock milliseconds of each frame function call so far, in frame order.
+      link: function () { return lastLink; },
+      // Wall-clock milliseconds of each frame function call so far, in order.
       frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
+      // Each animation callback: its milliseconds and the cells it drew.
+      callbacks: function () {
+        return { times: Array.from(callbackTimes.subarray(0, callbackCount)), changed: Array.from(callbackChanges.subarray(0, callbackCount)) };
+      },
+      // performance.now when the module was ready and when the first frame was drawn.
+      startup: function () { return { ready: readyAt, firstDrawn: firstDrawnAt }; },
+    };
+    // For the page's other scripts (touch, gamepad, key settings): the input and the pause.
+    window.zirkPage = {
+      constants: null,
+      setHeld: setHeld,
+      control: control,
+      pause: pause,
+      resume: resume,
+      paused: function () { return paused; },
+      // kept: while true, no key or click but resume() ends the pause (a dialog's own).
+      keepPause: function (kept) { pauseKept = kept && paused; },
+      mode: function () { return mode; },
+      onModeChange: function (listener) { modeListeners.push(listener); },
     };
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
+      window.zirkPage.constants = constants;
       grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
-      ZirkControls.install(game, constants);
-      grid.fit(window.innerWidth, window.innerHeight);
-      start();
+      panel = new ZirkGridCanvas(panelCanvas, constants.panelColumns, constants.rows);
+      sound = new ZirkSound(constants.soundCues);
+      fit();
+      listen();
+      // The player's controls: configured keys, touch buttons, gamepads, the settings dialog.
+      ZirkControls.install(window.zirkPage);
     } catch (failure) {
-      error = failure.message;
-      showDialog('ZIRK', error);
+      setMode('error');
+      refuse(failure.message);
       return;
     }
-    window.addEventListener('resize', fit);
-    dialog.querySelector('button').addEventListener('click', function () { ++gameNumber; playAgain(); });
-    ZirkListenToKeys(game, constants, function () { return !dialog.hidden; }, function (code) {
-      if (code === 'Enter') { ++gameNumber; playAgain(); }
-    });
+    startFromAddress().catch(function (failure) { setMode('error'); refuse(failure.message); });
     window.requestAnimationFrame(onAnimationFrame);
   };
+
+  if ('serviceWorker' in navigator && window.location.protocol.indexOf('http') === 0) {
+    // Offline after the first visit; a page that cannot have one plays all the same.
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 })(Module);

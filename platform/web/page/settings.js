@@ -17,12 +17,14 @@ function ZirkSettings(controls) {
   opener.id = 'zirk-settings-open';
   opener.type = 'button';
   opener.textContent = 'Controls';
+  opener.dataset.keepsPause = '';
   document.body.appendChild(opener);
 
   var dialog = document.createElement('section');
   dialog.id = 'zirk-settings';
   dialog.setAttribute('role', 'dialog');
   dialog.hidden = true;
+  dialog.dataset.keepsPause = '';
   dialog.innerHTML = '<h1>ZIRK Controls</h1><table></table>' +
     '<p><label>Gamepad: A turns <select name="padTurns"><option value="a-counter-clockwise">' +
     'counter-clockwise (B clockwise)</option><option value="a-clockwise">clockwise (B counter-clockwise)</option>' +
@@ -71,6 +73,7 @@ function ZirkSettings(controls) {
     if (!dialog.hidden) return;
     pausedByDialog = controls.running() && !controls.paused();
     if (pausedByDialog) controls.togglePause();
+    controls.page().keepPause(true);
     waitingFor = null;
     message.textContent = '';
     fill();
@@ -80,6 +83,7 @@ function ZirkSettings(controls) {
   function close() {
     dialog.hidden = true;
     waitingFor = null;
+    controls.page().keepPause(false);
     if (pausedByDialog && controls.paused()) controls.togglePause();
     pausedByDialog = false;
   }

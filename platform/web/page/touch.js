@@ -39,6 +39,8 @@ function ZirkTouch(controls) {
 
   var panel = document.createElement('div');
   panel.id = 'zirk-touch';
+  // A touch here is a control of its own, not the tap that ends a pause.
+  panel.dataset.keepsPause = '';
   panel.hidden = true;
 
   function button(label, place, title) {
@@ -86,7 +88,7 @@ function ZirkTouch(controls) {
   Buttons.forEach(function (entry) {
     var element = button(entry.label, entry.place, entry.action);
     var bit = controls.bitOf(entry.action);
-    holdWhileTouched(element, function () { controls.hold(bit, true); }, function () { controls.hold(bit, false); });
+    holdWhileTouched(element, function () { controls.hold('touch', bit, true); }, function () { controls.hold('touch', bit, false); });
   });
   holdWhileTouched(button('II', 'pause', 'pause'), function () { controls.togglePause(); }, null);
   var hide = button('hide', 'hide', 'hide the touch buttons');

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "host/key_record.h"
+#include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/page_record.h"
+#include "platform/web/sound_cues.h"
+#include "state/player_state.h"
 #include "platform/web/web_keys.h"
 
 namespace zirk {
@@ -17,9 +20,9 @@ int FramesInOneSecond(double hertz, double jitterMs) {
     FramePacer pacer;
     int frames = 0;
     const int refreshes = static_cast<int>(hertz * 10);
-    for (int i = 0; i < refreshes; ++i) {
+    for (int i = 0; i <= refreshes; ++i) {
         const double jitter = (i % 2 == 0 ? 1 : -1) * jitterMs;
-        if (pacer.FrameDue(1000.0 * i / hertz + jitter)) ++frames;
+        frames += pacer.FramesDue(1000.0 * i / hertz + jitter);
     }
     return frames / 10;
 }
@@ -29,23 +32,92 @@ TEST(FramePacerTest, SixtyFramesASecondOnCommonDisplays) {
     for (const Case c : {Case{60, 0}, Case{60, 0.4}, Case{120, 0}, Case{120, 0.4}, Case{144, 0}, Case{144, 0.4}, Case{240, 0.2}}) {
         EXPECT_EQ(FramesInOneSecond(c.Hertz, c.JitterMs), 60) << c.Hertz << " Hz, jitter " << c.JitterMs;
     }
-    // A 30 Hz display can only give one frame per refresh.
-    EXPECT_EQ(FramesInOneSecond(30, 0), 30);
+    // Slower refreshes (a slow display, a slow device) get several frames each.
+    EXPECT_EQ(FramesInOneSecond(30, 0), 60);
+    EXPECT_EQ(FramesInOneSecond(20, 0.4), 60);
+    EXPECT_EQ(FramesInOneSecond(15, 0), 60);
+    EXPECT_EQ(FramesInOneSecond(10, 0), 60);
+    // Slower still, the game slows down rather than running bursts it cannot keep up.
+    EXPECT_LT(FramesInOneSecond(8, 0), 60);
 }
 
-TEST(FramePacerTest, FirstFrameAtOnceThenNeverEarlyAndNoBurstAfterAStall) {
+TEST(FramePacerTest, FirstFrameAtOnceThenNeverEarlyCatchUpAndNoBurstAfterAStall) {
     FramePacer pacer;
-    EXPECT_TRUE(pacer.FrameDue(5000));
-    EXPECT_FALSE(pacer.FrameDue(5010));
-    EXPECT_TRUE(pacer.FrameDue(5017));
+    EXPECT_EQ(pacer.FramesDue(5000), 1);
+    EXPECT_EQ(pacer.FramesDue(5010), 0);
+    EXPECT_EQ(pacer.FramesDue(5017), 1);
     // Two seconds hidden: one frame, then the 60 Hz schedule from there.
-    EXPECT_TRUE(pacer.FrameDue(7017));
-    EXPECT_FALSE(pacer.FrameDue(7018));
-    EXPECT_FALSE(pacer.FrameDue(7030));
-    EXPECT_TRUE(pacer.FrameDue(7034));
-    // A few frames late: they are made up, one per refresh.
-    EXPECT_TRUE(pacer.FrameDue(7084));
-    EXPECT_TRUE(pacer.FrameDue(7085));
+    EXPECT_EQ(pacer.FramesDue(7017), 1);
+    EXPECT_EQ(pacer.FramesDue(7018), 0);
+    EXPECT_EQ(pacer.FramesDue(7030), 0);
+    EXPECT_EQ(pacer.FramesDue(7034), 1);
+    // A few frames late: they are made up at once.
+    EXPECT_EQ(pacer.FramesDue(7084), 3);
+    EXPECT_EQ(pacer.FramesDue(7085), 0);
+    // Far behind but within the stall: at most six a refresh until caught up.
+    EXPECT_EQ(pacer.FramesDue(7384), FramePacer::MostFramesPerRefresh);
+    EXPECT_EQ(pacer.FramesDue(7385), FramePacer::MostFramesPerRefresh);
+    EXPECT_EQ(pacer.FramesDue(7386), 6);
+    EXPECT_EQ(pacer.FramesDue(7387), 0);
+    // Restart: the next refresh runs one and the schedule starts from it.
+    pacer.Restart();
+    EXPECT_EQ(pacer.FramesDue(9000), 1);
+    EXPECT_EQ(pacer.FramesDue(9001), 0);
+}
+
+TEST(CellChangesTest, EachChangedCellOnceUntilDrawnAndEveryCellAfterAll) {
+    CellChanges changes;
+    ScreenBuffer a{}, b{};
+    b.Cells[7].Char = u'x';
+    b.Cells[3999].Attributes = 0x1F;
+    changes.Compare(a, b);
+    // Changed back in the next frame, before the page drew: still to be drawn.
+    changes.Compare(b, a);
+    ASSERT_EQ(changes.Count(), 2);
+    EXPECT_EQ(changes.Cells()[0], 7);
+    EXPECT_EQ(changes.Cells()[1], 3999);
+    changes.Clear();
+    changes.Compare(a, a);
+    EXPECT_EQ(changes.Count(), 0);
+    changes.Compare(a, b);
+    changes.All();
+    EXPECT_EQ(changes.Count(), ScreenCellCount);
+}
+
+TEST(SoundCuesTest, EachChangeOfTheRecordIsOneCueUntilTaken) {
+    PlayerState player{};
+    SoundCues cues;
+    cues.Begin(player);
+    cues.AfterFrame(player);
+    EXPECT_EQ(cues.Take(), 0u);
+
+    struct Case { const char* Name; void (*Change)(PlayerState&); uint32_t Cue; };
+    const Case cases[] = {
+        {"lock", [](PlayerState& p) { p.Phase = GamePhase::Lock; }, SoundCue::Lock},
+        {"three rows", [](PlayerState& p) { p.ClearedRows = 0b1110; }, SoundCue::Clear | (3u << SoundCue::RowsShift)},
+        {"section", [](PlayerState& p) { p.Section = 1; }, SoundCue::SectionEnd},
+        {"grade", [](PlayerState& p) { p.Grade = 2; }, SoundCue::GradeUp},
+        {"medal", [](PlayerState& p) { p.Medals[Medal::COmbo] = 1; }, SoundCue::MedalWon},
+        {"top-out", [](PlayerState& p) { p.StateFlags |= StateFlags::GameOver; }, SoundCue::TopOut},
+    };
+    for (const Case& c : cases) {
+        PlayerState changed{};
+        cues.Begin(changed);
+        c.Change(changed);
+        cues.AfterFrame(changed);
+        EXPECT_EQ(cues.Take(), c.Cue) << c.Name;
+        // The same record a frame later: nothing new.
+        cues.AfterFrame(changed);
+        EXPECT_EQ(cues.Take(), 0u) << c.Name;
+    }
+    // Two frames before the page looks: both cues.
+    PlayerState twice{};
+    cues.Begin(twice);
+    twice.Phase = GamePhase::Lock;
+    cues.AfterFrame(twice);
+    twice.Grade = 1;
+    cues.AfterFrame(twice);
+    EXPECT_EQ(cues.Take(), SoundCue::Lock | SoundCue::GradeUp);
 }
 
 TEST(WebKeysTest, HeldFromPressToReleaseAndATapBetweenSamplesIsOneFrame) {
