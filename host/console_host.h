@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/control_events.h"
+#include "host/practice.h"
 
 namespace zirk {
 
@@ -35,6 +36,8 @@ public:
     virtual void KeepReport(const char16_t* text) { (void)text; }
     // Asked after the report box: true when the player chose another game in this console.
     virtual bool PlayAgain() { return false; }
+    // The practice settings the game is made with, taken with TickSeed; none by default.
+    virtual PracticeSettings Practice() const { return {}; }
 
     // Key bits sampled this frame, one byte per player index (index 1 is always 0).
     // Written by SampleKeys; RunFrame hands them to UpdateHeldAndPressed.

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/practice.h"
+
 namespace zirk {
 
 // Writes the game being played as a key script that zirk-sim and zirk --replay play again
@@ -20,8 +22,10 @@ public:
 
     KeyRecord(Sink sink, void* context) : sink_(sink), context_(context) {}
 
-    // Starts the record with its seed line. Called once, after TickSeed is taken.
-    void Begin(uint32_t seed);
+    // Starts the record with its seed line, which names the practice settings of a practice
+    // game after its comma ("# seed N, practice visible from 500"). Called once, after
+    // TickSeed is taken.
+    void Begin(uint32_t seed, const PracticeSettings& practice = {});
     // One frame: its sampled key bits for player 0, and whether an Escape event came in it.
     void AddFrame(uint8_t keys, bool escape);
     // Writes the last run and the final line break. Safe to call more than once; frames

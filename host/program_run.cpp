@@ -22,7 +22,7 @@ void KeepGameReport(ConsoleHost& host, const PlayerState& player) {
 void PlayGames(ConsoleHost& host, KeyRecord* record) {
     EndGameOnExit endOnExit(host, record);
     const bool started = StartGame(host);
-    if (record != nullptr) record->Begin(TickSeed);
+    if (record != nullptr) record->Begin(TickSeed, host.Practice());
     if (!started) return;
     for (;;) {
         FrameOutcome outcome;
