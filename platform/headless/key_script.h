@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/practice.h"
+
 namespace zirk {
 
 // A run of identical scripted frames.
@@ -27,6 +29,9 @@ struct KeyScript {
     // comma or a space): the tick seed the script was recorded with.
     bool HasSeed = false;
     uint32_t Seed = 0;
+    // From the same line's words after its comma, "practice visible from 500": the
+    // settings the game was played with. None without them.
+    PracticeSettings Practice;
 };
 
 // A number as the command lines and the seed line write it: decimal, or hexadecimal
@@ -68,6 +73,7 @@ private:
     void Fail(const std::string& problem);
     void SeedLineByte(char c);
     void EndSeedLine();
+    void ReadSeedLineRest(std::string_view rest);
     std::string_view KeptToken() const { return {token_, tokenKept_}; }
 
     KeyScript script_;
@@ -76,8 +82,9 @@ private:
     uint64_t bytesSeen_ = 0;
     uint64_t line_ = 1;
     bool inComment_ = false;
-    // The comment that opens line 1, kept as far as a seed line can reach.
-    static constexpr size_t SeedLineBytes = 40;
+    // The comment that opens line 1, kept as far as a seed line with its practice words
+    // can reach.
+    static constexpr size_t SeedLineBytes = 96;
     bool inSeedLine_ = false;
     bool tokenOnFirstLine_ = false;
     char seedLine_[SeedLineBytes] = {};
