@@ -37,7 +37,8 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
             options.ShowVersion = true;
             break;
         }
-        const bool takesValue = argument == "--seed" || argument == "--frames" || argument == "--dump";
+        const bool takesValue =
+            argument == "--seed" || argument == "--frames" || argument == "--dump" || argument == "--practice";
         if (takesValue) {
             if (i + 1 >= argc) {
                 result.Error = std::string(argument) + " needs a value";
@@ -61,6 +62,12 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
                 }
                 options.HasFrames = true;
                 options.Frames = frames;
+            } else if (argument == "--practice") {
+                if (!ParsePracticeOption(value, options.Practice, result.Error)) {
+                    result.Error = "--practice: " + result.Error;
+                    return result;
+                }
+                options.HasPractice = true;
             } else if (!ParseDump(value, options, result.Error)) {
                 return result;
             }
