@@ -1,11 +1,13 @@
 #pragma once
 // The game's command line, shared by its executables: [--record FILE | --replay FILE],
-// --no-panel where the game has a panel, and --version and --help, which answer without a
+// --practice SETTINGS, --no-panel where the game has a panel, and --version and --help, which answer without a
 // console and end the program.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "host/practice.h"
 
 #ifndef ZIRK_VERSION
 #error "ZIRK_VERSION must name the project's version (set by CMake)"
@@ -28,13 +30,14 @@ struct GameCommandLine {
     const Char* RecordPath = nullptr;  // --record FILE
     const Char* ReplayPath = nullptr;  // --replay FILE
     bool ShowPanel = true;             // cleared by --no-panel
+    PracticeSettings Practice;         // --practice SETTINGS
 };
 
 namespace command_line {
 
-constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n"
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE] [--practice SETTINGS] [--no-panel]\n"
                                       "       zirk --help | --version\n";
-constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE]\n"
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE] [--practice SETTINGS]\n"
                                      "       zirk --help | --version\n";
 
 constexpr const char* HelpOptions =
@@ -43,7 +46,10 @@ constexpr const char* HelpOptions =
     "Options:\n"
     "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
     "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
-    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n";
+    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n"
+    "  --practice SETTINGS\n"
+    "                 a practice game: visible (locked blocks stay in sight), from=L\n"
+    "                 (start at level L: 100, 200, ..., 900) or both, visible,from=L\n";
 constexpr const char* HelpRest =
     "  --help         show this text\n"
     "  --version      show the version\n"
@@ -110,11 +116,24 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             }
             continue;
         }
+        if (is("--practice")) {
+            if (i + 1 >= argc) return fail("--practice needs its settings");
+            if (result.Practice.Any()) return fail("--practice given twice");
+            std::string error;
+            if (!ParsePracticeOption(command_line::Shown(std::basic_string_view<Char>(argv[++i])), result.Practice, error)) {
+                return fail("--practice: " + error);
+            }
+            continue;
+        }
         if (hasPanel && is("--no-panel")) {
             result.ShowPanel = false;
             continue;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");
+    }
+    // A record names the settings it was played with.
+    if (result.ReplayPath != nullptr && result.Practice.Any()) {
+        return fail("--practice and --replay cannot be used together: a record names its own settings");
     }
     return result;
 }

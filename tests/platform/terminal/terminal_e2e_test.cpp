@@ -864,6 +864,11 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         std::fputs("# seed 1\n00 zz\n", bad);
         std::fclose(bad);
     }
+    const std::string damagedSeed = ScratchPath("damaged.keys");
+    if (std::FILE* bad = std::fopen(damagedSeed.c_str(), "w")) {
+        std::fputs("# seed abc\n00\n", bad);
+        std::fclose(bad);
+    }
     const struct {
         std::vector<std::string> Arguments;
         std::string Line;
@@ -874,6 +879,9 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
          "zirk: cannot read script \"/nonexistent/zirk.keys\": No such file or directory"},
         {{"--replay", notAScript},
          "zirk: script \"" + notAScript + "\", line 2: bad token \"zz\": expected HH, HH*N, esc or esc:HH"},
+        {{"--replay", damagedSeed},
+         "zirk: script \"" + damagedSeed + "\", line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a "
+         "number from 0 to 4294967295"},
     };
     for (const auto& c : cases) {
         EmulatedTerminal terminal;
@@ -886,6 +894,7 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.Line;
     }
     std::remove(notAScript.c_str());
+    std::remove(damagedSeed.c_str());
 }
 
 // Everything a pipe reads until its writers are gone.
@@ -907,7 +916,19 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE] [--no-panel]\n...", ""},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE] [--practice SETTINGS] [--no-panel]\n...", ""},
+        {{"--practice", "visible,from=500"}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--practice", "from=150"}, 2, "",
+         "zirk: --practice: practice level \"150\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "from=1000"}, 2, "",
+         "zirk: --practice: practice level \"1000\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "hidden"}, 2, "",
+         "zirk: --practice: unknown practice setting \"hidden\": expected visible, from=L or both joined by a "
+         "comma (see zirk --help)\n"},
+        {{"--practice"}, 2, "", "zirk: --practice needs its settings (see zirk --help)\n"},
+        {{"--practice", "visible", "--practice", "from=100"}, 2, "", "zirk: --practice given twice (see zirk --help)\n"},
+        {{"--replay", "a", "--practice", "visible"}, 2, "",
+         "zirk: --practice and --replay cannot be used together: a record names its own settings (see zirk --help)\n"},
         {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
         {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
         {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
