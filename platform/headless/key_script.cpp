@@ -21,6 +21,25 @@ int HexValue(char c) {
     return -1;
 }
 
+// Printable ASCII as it is, any other byte as \xHH, at most shownBytes of it.
+std::string Quoted(std::string_view token, size_t shownBytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < token.size() && i < shownBytes; ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    if (token.size() > shownBytes) out += "...";
+    out += '"';
+    return out;
+}
+
 }  // namespace
 
 bool ParseWholeNumber(std::string_view text, uint32_t& number) {
@@ -41,24 +60,9 @@ bool ParseWholeNumber(std::string_view text, uint32_t& number) {
     return true;
 }
 
-std::string QuotedForMessage(std::string_view token) {
-    constexpr size_t shownBytes = 32;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (size_t i = 0; i < token.size() && i < shownBytes; ++i) {
-        const auto byte = static_cast<unsigned char>(token[i]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-            out += static_cast<char>(byte);
-        } else {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    if (token.size() > shownBytes) out += "...";
-    out += '"';
-    return out;
-}
+std::string QuotedForMessage(std::string_view token) { return Quoted(token, 32); }
+
+std::string QuotedPathForMessage(std::string_view path) { return Quoted(path, path.size()); }
 
 bool KeyScriptParser::Feed(std::string_view bytes) {
     for (const char c : bytes) {

@@ -47,6 +47,8 @@ struct KeyScriptParse {
 // Text in double quotes that is safe in a one-line message: printable ASCII as it is,
 // any other byte as \xHH, and more than 32 bytes cut short.
 std::string QuotedForMessage(std::string_view text);
+// The same, never cut short: for a file's name, which the player must be able to find.
+std::string QuotedPathForMessage(std::string_view path);
 
 // Parses a key script handed over in pieces of any size, as it is read. A bad token is
 // refused as soon as it is known to be bad and enough of it is seen to name it, so endless
