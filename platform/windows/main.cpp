@@ -26,6 +26,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);
         options.Replay = ReplayOf(std::move(script));
     }
+    options.Practice = commandLine.Practice;
     ConsoleRecordFile recordFile;
     KeyRecord record(&ConsoleRecordFile::Write, &recordFile);
     KeyRecord* recording = nullptr;
@@ -33,13 +34,17 @@ int wmain(int argc, wchar_t** argv) {
         if (!recordFile.Open(commandLine.RecordPath, error)) return RefuseInput(error);
         recording = &record;
         options.HoldCloseUntilClosed = true;
+        options.Record = &record;
+        options.RecordFile = &recordFile;
+        options.RecordName = QuotedPathForMessage(Utf8ForMessage(commandLine.RecordPath));
     }
 
     WindowsConsoleHost host(std::move(options));
     int status = RunGameAsProgram(host, recording);
     if (recording != nullptr && !record.Finish()) {
-        std::fprintf(stderr, "zirk: the record %s could not be written whole\n",
-                     QuotedForMessage(Utf8ForMessage(commandLine.RecordPath)).c_str());
+        std::fprintf(stderr, "zirk: the record %s could not be written whole%s%s\n",
+                     QuotedPathForMessage(Utf8ForMessage(commandLine.RecordPath)).c_str(),
+                     recordFile.FailureReason().empty() ? "" : ": ", recordFile.FailureReason().c_str());
         status = 1;
     }
     return status;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "state/input_state.h"
+#include "host/key_record.h"
+#include "host/outside_notes.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
+#include "platform/windows/record_file.h"
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 
@@ -99,7 +103,8 @@ void WindowsConsoleHost::ClearFields() {
 
 void WindowsConsoleHost::Open() {
     ClearFields();
-    SetConsoleTitleW(ConsoleTitle);
+    recordFailureShown_ = false;
+    ShowTitle();
 
     HANDLE process = GetCurrentProcess();
     DWORD_PTR processMask = 0;
@@ -155,6 +160,31 @@ void WindowsConsoleHost::Open() {
 
     IsOpen = true;
     Running.store(PlayerPlaysIn(Screen) ? 1 : 0);
+}
+
+// The console's title is all there is outside the grid: there the player learns of a
+// practice game and of a record that cannot be written, without the grid changing.
+void WindowsConsoleHost::ShowTitle() {
+    std::string notes = PracticeTitleText(Practice());
+    if (recordFailureShown_) {
+        const std::string reason = options_.RecordFile != nullptr ? options_.RecordFile->FailureReason() : "";
+        notes += (notes.empty() ? "" : " - ") + RecordFailedText(options_.RecordName, reason);
+    }
+    std::wstring title = ConsoleTitle;
+    if (!notes.empty()) {
+        title += L" - ";
+        const int length = MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), nullptr, 0);
+        if (length > 0) {
+            std::wstring wide(static_cast<size_t>(length), L' ');
+            MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), wide.data(), length);
+            title += wide;
+        }
+    }
+    SetConsoleTitleW(title.c_str());
+}
+
+PracticeSettings WindowsConsoleHost::Practice() const {
+    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -261,6 +291,11 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
+    // Once, at the first failed write: the game goes on, and the title says so.
+    if (!recordFailureShown_ && options_.Record != nullptr && options_.Record->Failed()) {
+        recordFailureShown_ = true;
+        ShowTitle();
+    }
     BufferSize = {ScreenColumns, ScreenRows};
     SMALL_RECT target = {0, 0, ScreenColumns - 1, ScreenRows - 1};
     WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(screen.Cells), BufferSize,

@@ -28,6 +28,7 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    PracticeSettings Practice() const override;
 
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
     // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
@@ -51,7 +52,10 @@ public:
 
 private:
     void ClearFields();
+    // The game's title, with the practice settings and, once it failed, the record's note.
+    void ShowTitle();
     bool IsOpen = false;
+    bool recordFailureShown_ = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;
     // Set while an open host holds close events, until its Close: the one thing the
