@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/exit_status.h"
 #include "host/practice.h"
 
 #ifndef ZIRK_VERSION
@@ -14,9 +15,6 @@
 #endif
 
 namespace zirk {
-
-// The exit status of a bad command line or a file that cannot be used.
-constexpr int BadInputStatus = 2;
 
 // One line on standard error for input the game cannot use; returns BadInputStatus.
 inline int RefuseInput(const std::string& problem) {

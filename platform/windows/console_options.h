@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/headless/replay.h"
+#include "script/replay.h"
 
 namespace zirk {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/console_host.h"
-#include "platform/headless/script_playback.h"
+#include "script/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
 
