@@ -189,16 +189,16 @@ TEST_F(PracticeGameTest, GameWithoutSettingsRunsTheSameFramesAsBefore) {
     };
     testing::Autoplayer autoplayer(11);
     auto hook = [&](HeadlessHost& host, uint32_t) {
-        for (const CharInfo& cell : GameScreen.Cells) mix(cell.Char | uint32_t{cell.Attributes} << 16);
-        for (const FieldCell& cell : Playfields[0].Cells) mix(cell.Flags | cell.Kind << 8 | uint32_t{cell.FadeTimer} << 16);
+        for (const CharInfo& cell : GameScreen.Cells) mix(uint32_t{cell.Char} | uint32_t{cell.Attributes} << 16);
+        for (const FieldCell& cell : Playfields[0].Cells) mix(uint32_t{cell.Flags} | uint32_t{cell.Kind} << 8 | uint32_t{cell.FadeTimer} << 16);
         const PlayerState& p = Players[0];
         mix(p.Level);
         mix(p.Score);
         mix(ClockFrames(p.Clock));
         mix(p.StateFlags);
-        mix(p.ModeFlags | p.Phase << 16);
+        mix(uint32_t{p.ModeFlags} | uint32_t{p.Phase} << 16);
         mix(static_cast<uint32_t>(p.PieceY));
-        mix(p.Grade | p.Section << 16);
+        mix(uint32_t{p.Grade} | uint32_t{p.Section} << 16);
         host.Keys[0] = autoplayer.NextKeys(p);
     };
     HeadlessHost host(7, {});
