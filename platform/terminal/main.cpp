@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         options.Replay = ReplayOf(std::move(script));
         options.PlayAgain = false;
     }
+    options.Practice = commandLine.Practice;
     if (!TerminalHost::StandardStreamsAreTerminals()) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         options.PlayAgain = false;
         TerminalRecord.Record = &record;
         TerminalRecord.RecordFile = recordFile.Descriptor();
+        options.Record = &record;
+        options.RecordSink = &recordFile;
+        options.RecordName = QuotedPathForMessage(commandLine.RecordPath);
     }
 
     TerminalHost host(std::move(options));
@@ -46,8 +50,9 @@ int main(int argc, char** argv) {
     TerminalRecord.Record = nullptr;
     TerminalRecord.RecordFile = -1;
     if (recording != nullptr && !record.Finish()) {
-        std::fprintf(stderr, "zirk: the record %s could not be written whole\n",
-                     QuotedForMessage(commandLine.RecordPath).c_str());
+        const std::string reason = recordFile.FailureReason();
+        std::fprintf(stderr, "zirk: the record %s could not be written whole%s%s\n",
+                     QuotedPathForMessage(commandLine.RecordPath).c_str(), reason.empty() ? "" : ": ", reason.c_str());
         status = 1;
     }
     DieOfStopSignal();
