@@ -39,6 +39,7 @@ public:
     void ShowReport(const char16_t* text) override;
     void KeepReport(const char16_t* text) override;
     bool PlayAgain() override;
+    PracticeSettings Practice() const override;
 
 private:
     void DetectTerminal();
@@ -66,6 +67,7 @@ private:
     bool open_ = false;
     bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
     bool waitingForFrame_ = false;  // reading between frames, a Present to come
+    bool recordFailureShown_ = false;  // the record's first failed write is in the title and panel
 
     TerminalOptions options_;
     ScriptPlayback replay_;

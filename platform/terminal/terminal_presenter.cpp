@@ -7,6 +7,7 @@
 
 #include "state/player_state.h"
 #include "host/frame_pacing.h"
+#include "host/outside_notes.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
@@ -48,7 +49,10 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
     const bool newFrame = &screen != previous_.get();
-    if (newFrame) ComposeSidePanel(Players[0], panel_);
+    if (newFrame) {
+        ComposeSidePanel(Players[0], panel_);
+        ComposePanelNotes(practice_, recordFailed_, panel_);
+    }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;
         fullRepaint_ = true;

@@ -932,6 +932,72 @@ TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
     std::remove(file.c_str());
 }
 
+// A practice game shows its settings outside the grid, in the panel and the title, and its
+// record names them on the seed line, from which zirk-sim plays the same game to its report.
+TEST(TerminalGame, PracticeShowsOutsideTheGridAndIsRecorded) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    const std::string file = ScratchPath("practice.keys");
+    std::string played;
+    {
+        EmulatedTerminal terminal(true, Wide);
+        terminal.Start(ZIRK_BINARY, {"--practice", "visible,from=500", "--record", file});
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"PRACTICE"); }, 10000));
+        EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("PRACTICE visible from 500") != std::string::npos; }, 2000))
+            << terminal.Title();
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 1, PanelWidth), "PRACTICE");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 2, PanelWidth), "visible");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 3, PanelWidth), "from 500");
+        EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 7, PanelWidth).starts_with("50"); }, 5000))
+            << TextAt(terminal, PanelLeft, 7, PanelWidth);
+        terminal.Send("\x1b[B");  // Down held until the stack tops out
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+        terminal.Send("\x1b[1;1:3B\x1b[13u");
+        EXPECT_EQ(terminal.WaitForExit(5000), 0);
+        const std::vector<std::string> reports = PrintedReports(terminal.Output());
+        ASSERT_EQ(reports.size(), 1u);
+        played = reports[0];
+    }
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 60);
+    EXPECT_NE(script.substr(0, script.find('\n')).find(", practice visible from 500"), std::string::npos)
+        << script.substr(0, 60);
+    int status = 0;
+    EXPECT_EQ(Simulate(file + " --dump report", status), played);
+    EXPECT_EQ(status, 0);
+
+    // The replay is the practice game its record names, to the same report.
+    EmulatedTerminal viewer(true, Wide);
+    viewer.Start(ZIRK_BINARY, {"--replay", file});
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"PRACTICE"); }, 10000));
+    EXPECT_EQ(TextAt(viewer, PanelLeft, 3, PanelWidth), "from 500");
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
+    viewer.Send("\x1b[13u");
+    EXPECT_EQ(viewer.WaitForExit(5000), 0);
+    EXPECT_EQ(PrintedReports(viewer.Output()), std::vector<std::string>{played});
+    std::remove(file.c_str());
+}
+
+// A record that cannot be written is said at its first write, outside the grid, with the
+// file's whole name; the game goes on, and the end says it once more with status 1.
+TEST(TerminalGame, ARecordThatCannotBeWrittenIsShownAtOnce) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    EmulatedTerminal terminal(true, Wide);
+    terminal.Start(ZIRK_BINARY, {"--record", "/dev/full"});
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"LEVEL"); }, 10000));
+    const std::string said = "the record \"/dev/full\" cannot be written: No space left on device; the game goes on unrecorded";
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find(said) != std::string::npos; }, 1000)) << terminal.Title();
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 4, PanelWidth) == "RECORD FAILED"; }, 1000));
+    const std::string time = TextAt(terminal, PanelLeft, 10, PanelWidth);
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 10, PanelWidth) != time; }, 3000))
+        << "the game goes on";
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 1);
+    EXPECT_NE(terminal.Output().find("zirk: the record \"/dev/full\" could not be written whole: No space left on device"),
+              std::string::npos);
+}
+
 // A file that cannot be written or read, or is no key script, stops the game before the
 // terminal is touched: one line and status 2.
 TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
