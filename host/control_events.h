@@ -9,6 +9,7 @@ enum class ControlEvent : uint8_t {
     Escape,      // ends the game
     StepFrames,  // F3: from now on a frame waits for the next console input event
     RunFrames,   // F4: frames run at 60 a second again
+    Pause,       // a pause key: no frame runs until the next one
 };
 
 // The control events of one frame, in the order they arrived. The consoles look at no
@@ -28,7 +29,12 @@ struct ControlEvents {
 
 // The one policy for control events, applied by the main loop right after SampleKeys, in
 // order: Escape clears Running, F3 sets BlockingInput, F4 clears it (so F3 then F4 in the
-// same frame leaves it clear, F4 then F3 leaves it set).
+// same frame leaves it clear, F4 then F3 leaves it set), a pause key turns Paused over.
+// Escape also ends a pause, so that the game's last frame runs as it always does.
 void ApplyControlEvents(const ControlEvents& events);
+
+// Whether the game is paused once these events are applied to a game paused or not: a
+// backend that records its frames as it samples them records only the frames that run.
+bool PausedAfter(const ControlEvents& events, bool paused);
 
 }  // namespace zirk

@@ -31,6 +31,7 @@ void ShowGameReport(ConsoleHost& host, const PlayerState& player) {
 void ResetGameGlobals() {
     ResetGameRecords();
     BlockingInput = false;
+    Paused = false;
     Running = 0;
 }
 
@@ -60,9 +61,14 @@ void StartNextGame(ConsoleHost& host) {
 
 FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record) {
     host.WaitForFrame();
-    FrameCounter += 1;
     host.SampleKeys();
     ApplyControlEvents(host.Controls);
+    if (Paused) {
+        // The same grid again, for a backend to show the pause beside it.
+        host.Present(GameScreen);
+        return Running == 1 ? FrameOutcome::Continue : FrameOutcome::Stopped;
+    }
+    FrameCounter += 1;
     if (record != nullptr) record->AddFrame(host.Keys[0], host.Controls.Has(ControlEvent::Escape));
     // The grid drawn last frame; all zero on the first.
     host.Present(GameScreen);

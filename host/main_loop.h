@@ -32,7 +32,8 @@ bool StartGame(ConsoleHost& host);
 // every game global reset (ResetGameGlobals), Running 1, a new TickSeed, both players made.
 void StartNextGame(ConsoleHost& host);
 
-// One whole frame, from the frame wait to the end-of-game test, the report included. The
+// One whole frame, from the frame wait to the end-of-game test, the report included; while
+// Paused after the frame's control events, only the wait, the keys and a Present. The
 // frame's keys and Escape go to record, when given; after a game over's frame the record is
 // finished before the report is shown.
 FrameOutcome RunFrame(ConsoleHost& host, KeyRecord* record = nullptr);

@@ -11,12 +11,14 @@ namespace zirk {
 // and with which settings, and that its record cannot be written. The grid stays the
 // game's own; these go to the side panel and the window's title.
 
-// Rows of the panel above the game's values.
+// Rows of the panel above the game's values, around the pause's.
 namespace NoteRow {
-constexpr int Practice = 1;         // "PRACTICE", then a row per setting
+constexpr int Practice = 0;         // "PRACTICE", then a row per setting
 constexpr int RecordFailed = 4;     // "RECORD FAILED"
 }  // namespace NoteRow
-static_assert(NoteRow::Practice + 2 < NoteRow::RecordFailed && NoteRow::RecordFailed < PanelRow::LevelLabel);
+static_assert(NoteRow::Practice + 2 < PanelPausedRow && PanelPausedRow < NoteRow::RecordFailed &&
+                  NoteRow::RecordFailed < PanelRow::LevelLabel,
+              "the practice rows, the pause's row and RECORD FAILED each have a row above the level");
 
 namespace NoteColour {
 constexpr uint16_t Practice = 0x0E;      // yellow

@@ -21,4 +21,11 @@ static_assert(std::atomic<uint8_t>::is_always_lock_free,
 // the backends, never by the core. False at program start.
 extern bool BlockingInput;
 
+// While true, no frame of the game runs: the frame wait and the key sampling go on, so that
+// a pause key, Escape or the console's close is heard, but the game, its frame counter and
+// its record stand still. Turned over by a pause key and cleared by Escape
+// (ApplyControlEvents); read by the main loop and by the backends, which show it outside
+// the grid. False at program start and after ResetGameGlobals.
+extern bool Paused;
+
 }  // namespace zirk

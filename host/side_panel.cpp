@@ -132,4 +132,6 @@ void ComposeSidePanel(const PlayerState& player, SidePanel& panel) {
     ComposeSections(player, panel);
 }
 
+void MarkSidePanelPaused(SidePanel& panel) { PanelWriter(panel, PanelPausedRow, PanelColour::Value).Text(u"PAUSED"); }
+
 }  // namespace zirk

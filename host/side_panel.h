@@ -47,4 +47,9 @@ extern const char16_t MedalShortNames[6][3];
 // and the time of every section closed and of the one under way.
 void ComposeSidePanel(const PlayerState& player, SidePanel& panel);
 
+// The row above the level that says "PAUSED" while the game is paused.
+constexpr int PanelPausedRow = 3;
+// Writes "PAUSED" into a composed panel, in white.
+void MarkSidePanelPaused(SidePanel& panel);
+
 }  // namespace zirk

@@ -29,14 +29,15 @@ struct GameCommandLine {
     const Char* ReplayPath = nullptr;  // --replay FILE
     bool ShowPanel = true;             // cleared by --no-panel
     PracticeSettings Practice;         // --practice SETTINGS
+    bool ShowKeys = false;             // --keys: print the keys in force, play no game
 };
 
 namespace command_line {
 
 constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE] [--practice SETTINGS] [--no-panel]\n"
-                                      "       zirk --help | --version\n";
+                                      "       zirk --keys | --help | --version\n";
 constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE] [--practice SETTINGS]\n"
-                                     "       zirk --help | --version\n";
+                                     "       zirk --keys | --help | --version\n";
 
 constexpr const char* HelpOptions =
     "A falling-block puzzle game for text consoles of 80 by 50 cells or more.\n"
@@ -49,11 +50,20 @@ constexpr const char* HelpOptions =
     "                 a practice game: visible (locked blocks stay in sight), from=L\n"
     "                 (start at level L: 100, 200, ..., 900) or both, visible,from=L\n";
 constexpr const char* HelpRest =
+    "  --keys         show the keys in force and where each came from\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
     "Keys: Left, Right shift; Down soft drop; Up hard drop; A, D turn counter-clockwise;\n"
-    "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n";
+    "S turns clockwise; P pauses and goes on; Escape quits; F3 steps one frame per key,\n"
+    "F4 runs again. Lines such as \"left = Left h\" in zirk.conf choose other keys for\n"
+    "left, right, soft-drop, hard-drop, turn-left, turn-right and pause.\n";
+constexpr const char* TerminalKeysFileHelp =
+    "zirk.conf is $XDG_CONFIG_HOME/zirk/zirk.conf, or ~/.config/zirk/zirk.conf.\n"
+    "A terminal without key releases (xterm, tmux) holds a key only after the keyboard's\n"
+    "repeat delay: xset r rate 180 40 (X), the desktop's keyboard settings or kbdrate\n"
+    "(Linux console) shorten it; kitty, foot, Ghostty or WezTerm have no such delay.\n";
+constexpr const char* ConsoleKeysFileHelp = "zirk.conf is %APPDATA%\\ZIRK\\zirk.conf.\n";
 constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
 constexpr const char* HelpEnd =
     "\n"
@@ -85,8 +95,12 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
         const auto is = [&](std::string_view word) {
             return argument.size() == word.size() && std::equal(word.begin(), word.end(), argument.begin());
         };
-        if (is("--version") || is("--help")) {
+        if (is("--version") || is("--help") || is("--keys")) {
             if (argc != 2) return fail(command_line::Shown(argument) + " takes no other argument");
+            if (is("--keys")) {
+                result.ShowKeys = true;
+                return result;
+            }
             if (is("--version")) {
                 std::fputs("zirk " ZIRK_VERSION "\n", stdout);
             } else {
@@ -94,6 +108,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(command_line::HelpOptions, stdout);
                 if (hasPanel) std::fputs(command_line::PanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
+                std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
                 std::fputs(command_line::HelpEnd, stdout);

@@ -1,16 +1,6 @@
 #include "platform/terminal/held_keys.h"
 
 namespace zirk {
-namespace {
-
-int SlotOf(TerminalKey key) {
-    for (size_t i = 0; i < std::size(GameKeyBits); ++i) {
-        if (GameKeyBits[i].Key == key) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-}  // namespace
 
 void HeldKeys::NewPress(KeyHold& hold) {
     if (hold.Shown && hold.PressesWaiting == 0) hold.UpFirst = true;
@@ -22,9 +12,9 @@ void HeldKeys::Apply(const KeyEvent& event) {
         ReleaseAll();
         return;
     }
-    const int slot = SlotOf(event.Key);
-    if (slot < 0) return;
-    KeyHold& hold = keys_[slot];
+    // Only a bound key is held; a key of no action (Escape, F3, any other) is left alone.
+    if (event.Code >= KeyCount || bindings_.ActionOfKey[event.Code] == NoAction) return;
+    KeyHold& hold = keys_[event.Code];
     if (event.ReportsRelease) {
         if (event.Action == KeyAction::Press) {
             hold.Down = true;
@@ -56,8 +46,9 @@ void HeldKeys::ReleaseAll() {
 
 uint8_t HeldKeys::Sample(uint64_t nowMs) {
     uint8_t bits = 0;
-    for (int i = 0; i < GameKeyCount; ++i) {
-        KeyHold& hold = keys_[i];
+    bool pauseDown = false, pauseWasDown = false;
+    for (size_t key = 0; key < KeyCount; ++key) {
+        KeyHold& hold = keys_[key];
         bool down;
         if (hold.UpFirst) {
             down = false;
@@ -68,9 +59,14 @@ uint8_t HeldKeys::Sample(uint64_t nowMs) {
         } else {
             down = hold.Down || nowMs < hold.HeldUntilMs;
         }
+        if (bindings_.IsPause(static_cast<KeyId>(key))) {
+            pauseWasDown = pauseWasDown || hold.Shown;
+            pauseDown = pauseDown || down;
+        }
         hold.Shown = down;
-        if (down) bits |= GameKeyBits[i].Bit;
+        if (down) bits |= bindings_.BitOfKey[key];
     }
+    if (pauseDown && !pauseWasDown) pausePressed_ = true;
     return bits;
 }
 

@@ -1,41 +1,13 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 
-#include "state/input_state.h"
+#include "host/key_bindings.h"
 #include "platform/terminal/key_event.h"
 
 namespace zirk {
 
-struct GameKeyBit {
-    TerminalKey Key;
-    uint8_t Bit;
-};
-
-// The game keys and their bits in the key byte, one slot each in this order.
-inline constexpr GameKeyBit GameKeyBits[] = {
-    {TerminalKey::D, KeyBits::D},       {TerminalKey::S, KeyBits::S},         {TerminalKey::A, KeyBits::A},
-    {TerminalKey::Left, KeyBits::Left}, {TerminalKey::Right, KeyBits::Right}, {TerminalKey::Down, KeyBits::Down},
-    {TerminalKey::Up, KeyBits::Up},
-};
-
-// True when no two rows share a key or a bit, and every bit is one bit.
-constexpr bool EachGameKeyOnce() {
-    uint8_t bits = 0;
-    for (size_t i = 0; i < std::size(GameKeyBits); ++i) {
-        const uint8_t bit = GameKeyBits[i].Bit;
-        if (bit == 0 || (bit & (bit - 1)) != 0 || (bits & bit) != 0) return false;
-        bits = static_cast<uint8_t>(bits | bit);
-        for (size_t j = 0; j < i; ++j) {
-            if (GameKeyBits[j].Key == GameKeyBits[i].Key) return false;
-        }
-    }
-    return true;
-}
-static_assert(EachGameKeyOnce(), "GameKeyBits: each row needs a key and a single key-byte bit that no other row has");
-
-// Which of the game keys (GameKeyBits) are down in each frame, from the key events of the terminal.
+// Which keys are down in each frame, from the key events of the terminal, and so the game's
+// key bits through the key bindings (each key by its zirk.conf name, KeyEvent::Code).
 // With release events a key is down from its press to its release. Without them a key byte
 // that follows the key's previous byte within the auto-repeat gap keeps the key held; any
 // other byte is a new press. Either way no press is lost: a press not yet seen by a frame is
@@ -51,11 +23,20 @@ public:
     // A new press without release events is held this long (three frames).
     static constexpr uint64_t TapHoldMs = 50;
 
+    HeldKeys() : HeldKeys(DefaultKeyBindings()) {}
+    explicit HeldKeys(const KeyBindings& bindings) : bindings_(bindings) {}
+
     void Apply(const KeyEvent& event);
     void ReleaseAll();
     // The key byte of the frame sampled at nowMs (0x02 D, 0x04 S, 0x08 A, 0x10 Left, ...).
     // Call once per frame: a press is shown by the first frame sampled after it.
     uint8_t Sample(uint64_t nowMs);
+    // True once after a sample that showed a pause key down that the one before showed up.
+    bool TakePausePress() {
+        const bool pressed = pausePressed_;
+        pausePressed_ = false;
+        return pressed;
+    }
 
 private:
     struct KeyHold {
@@ -67,12 +48,13 @@ private:
         uint64_t LastByteMs = 0;
         uint64_t HeldUntilMs = 0;   // a timed hold ends here
     };
-    static constexpr int GameKeyCount = static_cast<int>(std::size(GameKeyBits));
     static constexpr uint8_t MaxPressesWaiting = 8;
 
     static void NewPress(KeyHold& hold);
 
-    KeyHold keys_[GameKeyCount];
+    KeyBindings bindings_;
+    KeyHold keys_[KeyCount];  // by KeyId
+    bool pausePressed_ = false;
 };
 
 }  // namespace zirk

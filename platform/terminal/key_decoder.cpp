@@ -46,6 +46,38 @@ constexpr KeyByCode LetterFinals[] = {
 // The Linux console's function keys: "CSI [ A" is F1 ... "CSI [ E" is F5.
 constexpr KeyByCode LinuxFunctionFinals[] = {{'C', TerminalKey::F3}, {'D', TerminalKey::F4}};
 
+// The zirk.conf keys of sequences: by the final byte of "CSI x" and "SS3 x", by the number
+// of "CSI n ~", by the last byte of the Linux console's "CSI [ x", by kitty's code points
+// past the characters.
+struct KeyIdByCode {
+    uint32_t Code;
+    KeyId Key;
+};
+constexpr KeyIdByCode FinalKeyIds[] = {
+    {'A', KeyNamed("Up")},   {'B', KeyNamed("Down")}, {'C', KeyNamed("Right")}, {'D', KeyNamed("Left")},
+    {'H', KeyNamed("Home")}, {'F', KeyNamed("End")},  {'P', KeyNamed("F1")},    {'Q', KeyNamed("F2")},
+};
+constexpr KeyIdByCode TildeKeyIds[] = {
+    {1, KeyNamed("Home")},  {2, KeyNamed("Insert")}, {3, KeyNamed("Delete")}, {4, KeyNamed("End")},
+    {5, KeyNamed("PageUp")}, {6, KeyNamed("PageDown")}, {7, KeyNamed("Home")}, {8, KeyNamed("End")},
+    {11, KeyNamed("F1")},   {12, KeyNamed("F2")},    {15, KeyNamed("F5")},    {17, KeyNamed("F6")},
+    {18, KeyNamed("F7")},   {19, KeyNamed("F8")},    {20, KeyNamed("F9")},    {21, KeyNamed("F10")},
+    {23, KeyNamed("F11")},  {24, KeyNamed("F12")},
+};
+constexpr KeyIdByCode LinuxFunctionKeyIds[] = {{'A', KeyNamed("F1")}, {'B', KeyNamed("F2")}, {'E', KeyNamed("F5")}};
+constexpr KeyIdByCode KittyKeyIds[] = {
+    {57414, KeyNamed("Enter")}, {57417, KeyNamed("Left")}, {57418, KeyNamed("Right")},
+    {57419, KeyNamed("Up")},    {57420, KeyNamed("Down")},
+};
+
+template <size_t N>
+KeyId FindKeyId(const KeyIdByCode (&table)[N], uint32_t code) {
+    for (const KeyIdByCode& entry : table) {
+        if (entry.Code == code) return entry.Key;
+    }
+    return NoKey;
+}
+
 bool Find(const KeyByCode* table, size_t count, uint32_t code, TerminalKey& key) {
     for (size_t i = 0; i < count; ++i) {
         if (table[i].Code == code) {
@@ -132,8 +164,8 @@ bool ActionOf(const CsiFields& fields, KeyAction& action) {
 }  // namespace
 
 void KeyDecoder::Emit(TerminalKey key, KeyAction action, bool reportsRelease, uint64_t timeMs,
-                      KeyEventSink& sink) {
-    sink.OnKeyEvent(KeyEvent{key, action, reportsRelease, timeMs});
+                      KeyEventSink& sink, KeyId code) {
+    sink.OnKeyEvent(KeyEvent{key, action, reportsRelease, timeMs, code});
 }
 
 void KeyDecoder::Advance(uint64_t nowMs, KeyEventSink& sink) {
@@ -174,7 +206,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
                     Ground(b, timeMs, sink);
                 } else {
                     if (!Find(LetterFinals, b, key)) key = TerminalKey::Other;
-                    Emit(key, KeyAction::Press, false, timeMs, sink);
+                    Emit(key, KeyAction::Press, false, timeMs, sink, FindKeyId(FinalKeyIds, b));
                 }
                 break;
             }
@@ -185,7 +217,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count, uint64_t timeMs, KeyEv
                     Ground(b, timeMs, sink);
                 } else {
                     if (!Find(LinuxFunctionFinals, b, key)) key = TerminalKey::Other;
-                    Emit(key, KeyAction::Press, false, timeMs, sink);
+                    Emit(key, KeyAction::Press, false, timeMs, sink, FindKeyId(LinuxFunctionKeyIds, b));
                 }
                 break;
             }
@@ -222,10 +254,11 @@ void KeyDecoder::Ground(uint8_t byte, uint64_t timeMs, KeyEventSink& sink) {
         return;
     }
     TerminalKey key;
+    const KeyId code = KeyOfCharacter(byte);
     if (Find(CharacterKeys, byte, key)) {
-        Emit(key, KeyAction::Press, false, timeMs, sink);
+        Emit(key, KeyAction::Press, false, timeMs, sink, code);
     } else if (!IsUtf8Continuation(byte)) {
-        Emit(TerminalKey::Other, KeyAction::Press, false, timeMs, sink);  // a character counts once
+        Emit(TerminalKey::Other, KeyAction::Press, false, timeMs, sink, code);  // a character counts once
     }
 }
 
@@ -257,27 +290,31 @@ void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& s
     KeyAction action;
     if (!ActionOf(fields, action)) return;
     TerminalKey key = TerminalKey::Other;
+    KeyId code = NoKey;
     if (finalByte == 'u') {
-        const uint32_t code = fields.Get(0, 0, 0);
+        const uint32_t keyCode = fields.Get(0, 0, 0);
         const uint32_t modifierField = fields.Get(1, 0, 1);
         const uint32_t modifiers = modifierField > 0 ? modifierField - 1 : 0;
-        if ((code == KittyZ || code == 'Z') && (modifiers & CtrlModifierBit)) {
+        if ((keyCode == KittyZ || keyCode == 'Z') && (modifiers & CtrlModifierBit)) {
             if (action == KeyAction::Press) Emit(TerminalKey::Suspend, action, false, timeMs, sink);
             return;
         }
-        if (code == KittyEscape) {
+        if (keyCode == KittyEscape) {
             key = TerminalKey::Escape;
-        } else if (!Find(CharacterKeys, code, key)) {  // Enter is 13 and Space 32 here too
-            if (!Find(KittyKeypadKeys, code, key)) key = TerminalKey::Other;
+        } else if (!Find(CharacterKeys, keyCode, key)) {  // Enter is 13 and Space 32 here too
+            if (!Find(KittyKeypadKeys, keyCode, key)) key = TerminalKey::Other;
         }
+        code = keyCode < 0x80 ? KeyOfCharacter(keyCode) : FindKeyId(KittyKeyIds, keyCode);
     } else if (finalByte == '~') {
         const uint32_t number = fields.Get(0, 0, 0);
         if (number == TildeF3) key = TerminalKey::F3;
         if (number == TildeF4) key = TerminalKey::F4;
-    } else if (!Find(LetterFinals, finalByte, key)) {
-        key = TerminalKey::Other;
+        code = FindKeyId(TildeKeyIds, number);
+    } else {
+        if (!Find(LetterFinals, finalByte, key)) key = TerminalKey::Other;
+        code = FindKeyId(FinalKeyIds, finalByte);
     }
-    Emit(key, action, releasesReported_, timeMs, sink);
+    Emit(key, action, releasesReported_, timeMs, sink, code);
 }
 
 }  // namespace zirk

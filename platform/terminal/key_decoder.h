@@ -44,7 +44,8 @@ private:
 
     void Ground(uint8_t byte, uint64_t timeMs, KeyEventSink& sink);
     void DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& sink);
-    void Emit(TerminalKey key, KeyAction action, bool reportsRelease, uint64_t timeMs, KeyEventSink& sink);
+    void Emit(TerminalKey key, KeyAction action, bool reportsRelease, uint64_t timeMs, KeyEventSink& sink,
+              KeyId code = NoKey);
 
     State state_ = State::Ground;
     uint64_t pendingSinceMs_ = 0;

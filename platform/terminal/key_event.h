@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "host/key_names.h"
+
 namespace zirk {
 
 // What the terminal reported, reduced to the keys the game and the program look at.
@@ -32,6 +34,8 @@ struct KeyEvent {
     // false for bytes that only say the key went down.
     bool ReportsRelease;
     uint64_t TimeMs;
+    // The key as zirk.conf names it, or NoKey: what the game's keys are looked up by.
+    KeyId Code = NoKey;
 };
 
 // Receives decoded events in the order the terminal sent them.

@@ -1,8 +1,11 @@
 // The game in a POSIX terminal.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "host/key_bindings_file.h"
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
@@ -20,6 +23,21 @@ int main(int argc, char** argv) {
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;
     std::string error;
+    // zirk.conf before the terminal is touched: a bad line is one line on standard error.
+    std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!keysPath.empty()) {
+        std::FILE* keysFile = std::fopen(keysPath.c_str(), "r");
+        const int openError = errno;
+        const KeyBindingsLoad keys = LoadKeyBindings(keysFile, openError, keysPath);
+        if (keysFile != nullptr) std::fclose(keysFile);
+        if (!keys.Ok) return RefuseInput(keys.Error);
+        if (!keys.Found) keysPath.clear();
+        options.Keys = keys.Bindings;
+    }
+    if (commandLine.ShowKeys) {
+        std::fputs(DescribeKeyBindings(options.Keys, keysPath).c_str(), stdout);
+        return 0;
+    }
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
         if (!ReadScriptFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);

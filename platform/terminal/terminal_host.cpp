@@ -29,8 +29,11 @@ constexpr int DetectionTimeoutMs = 1000;
 
 constexpr std::string_view LegacyKeysNotice =
     "zirk: this terminal does not report key releases, so held keys were guessed.\n";
+constexpr std::string_view RepeatDelayNotice =
+    "A held key slides after the keyboard's repeat delay; xset r rate 180 40 (X), the desktop's\n"
+    "keyboard settings or kbdrate (Linux console) shorten it.\n";
 constexpr std::string_view ReleasingTerminalsNotice =
-    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them.\n";
+    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them: no stall before a held key slides.\n";
 constexpr std::string_view TmuxNotice = "tmux passes no releases on.\n";
 constexpr std::string_view TmuxEscapeTimeNotice = "set -sg escape-time 10 makes Escape quick in tmux.\n";
 
@@ -48,7 +51,9 @@ TerminalHost::TerminalHost(TerminalOptions options)
       errors_(STDERR_FILENO),
       ownership_(output_),
       presenter_(output_),
-      reportScreen_(std::make_unique<ScreenBuffer>()) {}
+      reportScreen_(std::make_unique<ScreenBuffer>()) {
+    input_.SetKeyBindings(options_.Keys);
+}
 
 TerminalHost::~TerminalHost() { Close(); }
 
@@ -112,6 +117,7 @@ void TerminalHost::Close() {
         const std::string_view advice = ownership_.InsideTmux() ? TmuxNotice : ReleasingTerminalsNotice;
         errors_.Write(LegacyKeysNotice);
         errors_.Write(advice);
+        errors_.Write(RepeatDelayNotice);
         if (ownership_.InsideTmux() && TmuxEscapeTimeIsSlow()) errors_.Write(TmuxEscapeTimeNotice);
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
@@ -175,6 +181,7 @@ void TerminalHost::SampleKeys() {
     } else {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = input_.SampleHeld(MonotonicMs());
+        if (input_.TakePausePress()) Controls.Add(ControlEvent::Pause);
     }
     input_.TakeControls(BlockingInput, Controls);
 }
@@ -190,6 +197,8 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
         ownership_.ShowTitleIfChanged();
         presenter_.SetPanelNotes(Practice(), true);
     }
+    // A pause shows in the title too, where the panel has no room.
+    ownership_.ShowTitleIfChanged();
     presenter_.Present(screen, ownership_.Taken());
 }
 

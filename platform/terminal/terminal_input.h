@@ -29,6 +29,10 @@ public:
     // Every key up and the decoder empty, as after a stop.
     void ReleaseAll();
     uint8_t SampleHeld(uint64_t nowMs) { return held_.Sample(nowMs); }
+    // The keys the held keys count by (zirk.conf); the defaults until set.
+    void SetKeyBindings(const KeyBindings& bindings) { held_ = HeldKeys(bindings); }
+    // True once after a sample that showed a pause key's press.
+    bool TakePausePress() { return held_.TakePausePress(); }
 
     // The terminal has gone: as when the console is closed.
     bool Closed() const { return closed_; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "host/key_bindings.h"
 #include "script/replay.h"
 
 namespace zirk {
@@ -13,6 +14,7 @@ struct TerminalOptions {
     bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
     bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
     ReplayOptions Replay;   // --replay
+    KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // --record: the record, watched for its first failed write, its file, which knows why,
     // and the file's name as messages quote it, for the title to show then.

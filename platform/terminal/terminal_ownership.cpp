@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view GameTitle = "ZIRK Console \"20G Invisible Master Mode\"";
 constexpr std::string_view StepModeTitle = " - step mode: a frame per key, F4 resumes";
+constexpr std::string_view PausedTitle = " - Paused";
 constexpr std::string_view TitleNotesSeparator = " - ";
 // The take's sequences, the title with its notes and a resize request.
 constexpr size_t TakeCapacity = 256 + TitleNotesSeparator.size() + TerminalOwnership::TitleNotesCapacity;
@@ -99,8 +100,10 @@ void TerminalOwnership::AppendTitle() {
     }
     // The grid must stay as the game draws it, so step mode shows itself in the title.
     if (BlockingInput) out_.Append(StepModeTitle);
+    if (Paused) out_.Append(PausedTitle);
     out_.AppendByte(Escapes::EndTitle);
     titleStepping_ = BlockingInput;
+    titlePaused_ = Paused;
     titleNotesChanged_ = false;
 }
 
@@ -116,7 +119,7 @@ void TerminalOwnership::SetTitleNotes(std::string_view notes) {
 }
 
 void TerminalOwnership::ShowTitleIfChanged() {
-    if (!Taken() || (BlockingInput == titleStepping_ && !titleNotesChanged_)) return;
+    if (!Taken() || (BlockingInput == titleStepping_ && Paused == titlePaused_ && !titleNotesChanged_)) return;
     out_.Clear();
     AppendTitle();
     WriteOut();

@@ -68,6 +68,7 @@ private:
     bool insideTmux_ = false;
     bool resizeAsked_ = false;
     bool titleStepping_ = false;  // the title shows step mode
+    bool titlePaused_ = false;    // the title says "Paused"
     char titleNotes_[TitleNotesCapacity] = {};
     size_t titleNotesLength_ = 0;
     bool titleNotesChanged_ = false;  // the title shown has other notes

@@ -7,6 +7,7 @@
 
 #include "state/player_state.h"
 #include "host/frame_pacing.h"
+#include "host/running.h"
 #include "host/outside_notes.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/monotonic_clock.h"
@@ -52,6 +53,7 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     if (newFrame) {
         ComposeSidePanel(Players[0], panel_);
         ComposePanelNotes(practice_, recordFailed_, panel_);
+        if (Paused) MarkSidePanelPaused(panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;

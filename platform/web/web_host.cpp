@@ -49,7 +49,8 @@ void WebHost::SampleKeys() {
     }
     pendingControls_.Clear();
     inputArrived_ = false;
-    record_.AddFrame(Keys[0], Controls.Has(ControlEvent::Escape));
+    // A paused frame runs nothing, so it is no frame of the record.
+    if (!PausedAfter(Controls, Paused)) record_.AddFrame(Keys[0], Controls.Has(ControlEvent::Escape));
 }
 
 void WebHost::Present(const ScreenBuffer& screen) { presented_ = screen; }

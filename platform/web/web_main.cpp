@@ -8,6 +8,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "host/key_bindings.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "script/key_script.h"
@@ -64,6 +65,27 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
         if (&key != PageControlKeys) out += ',';
         out += '"' + std::string(key.Code) + "\":" + std::to_string(static_cast<int>(key.Event));
     }
+    // The game actions with their bits and default keys, and every key's name by its
+    // event.code, for the page's own key settings.
+    out += "},\"pauseControl\":" + std::to_string(static_cast<int>(ControlEvent::Pause)) + ",\"actions\":[";
+    const KeyBindings defaults = DefaultKeyBindings();
+    for (size_t action = 0; action < GameActionCount; ++action) {
+        if (action > 0) out += ',';
+        out += "{\"name\":\"" + std::string(GameActions[action].Name) + "\",\"bits\":[" +
+               std::to_string(GameActions[action].Bits[0]) + ',' + std::to_string(GameActions[action].Bits[1]) +
+               "],\"codes\":[";
+        for (size_t i = 0; i < defaults.KeyCounts[action]; ++i) {
+            if (i > 0) out += ',';
+            out += '"' + std::string(KeyNames[defaults.Keys[action][i]].WebCode) + '"';
+        }
+        out += "]}";
+    }
+    out += "],\"keyNames\":{";
+    for (size_t key = 0; key < KeyCount; ++key) {
+        if (key > 0) out += ',';
+        const std::string name = KeyNames[key].Name;
+        out += '"' + std::string(KeyNames[key].WebCode) + "\":\"" + (name == "\\" ? "\\\\" : name) + '"';
+    }
     out += "},\"states\":[";
     for (const char* name : PageStateNames) {
         if (name != PageStateNames[0]) out += ',';
@@ -103,6 +125,8 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
     if (BlockingInput && !Game.Host.InputArrived()) return 0;
     if (paced != 0 && !Game.Pacer.FrameDue(nowMs)) return 0;
     const FrameOutcome outcome = RunFrame(Game.Host);
+    // A paused frame ran no frame of the game.
+    if (Paused) return 0;
     ++Game.FramesRun;
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;
@@ -119,6 +143,7 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
     return 1;
 }
 
+EMSCRIPTEN_KEEPALIVE int zirk_paused() { return Paused ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int zirk_state() { return static_cast<int>(Game.State); }
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_frames() { return Game.FramesRun; }
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_seed() { return Game.Seed; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "host/key_bindings.h"
 #include "script/replay.h"
 
 namespace zirk {
@@ -14,6 +15,7 @@ struct ConsoleOptions {
     // --record: a close, logoff or shutdown event holds the process until Close, so that
     // the main thread can finish the record first.
     bool HoldCloseUntilClosed = false;
+    KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // --record: the record, watched for its first failed write, its file, which knows why,
     // and the file's name as messages quote it, for the title to show then.

@@ -1,8 +1,11 @@
 // The game in a Windows console.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "host/key_bindings_file.h"
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
@@ -18,9 +21,26 @@ int wmain(int argc, wchar_t** argv) {
     const GameCommandLine<wchar_t> commandLine = ParseGameCommandLine(argc, argv, false);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
 
-    // Both files are dealt with before the console is touched.
+    // The files are dealt with before the console is touched.
     ConsoleOptions options;
     std::string error;
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    std::string keysShown;
+    if (appData != nullptr && appData[0] != 0) {
+        const std::wstring keysPath = std::wstring(appData) + L"\\ZIRK\\zirk.conf";
+        keysShown = Utf8ForMessage(keysPath.c_str());
+        std::FILE* keysFile = _wfopen(keysPath.c_str(), L"rb");
+        const int openError = errno;
+        const KeyBindingsLoad keys = LoadKeyBindings(keysFile, openError, keysShown);
+        if (keysFile != nullptr) std::fclose(keysFile);
+        if (!keys.Ok) return RefuseInput(keys.Error);
+        if (!keys.Found) keysShown.clear();
+        options.Keys = keys.Bindings;
+    }
+    if (commandLine.ShowKeys) {
+        std::fputs(DescribeKeyBindings(options.Keys, keysShown).c_str(), stdout);
+        return 0;
+    }
     if (commandLine.ReplayPath != nullptr) {
         KeyScript script;
         if (!ReadReplayFile(commandLine.ReplayPath, script, error)) return RefuseInput(error);

@@ -36,21 +36,8 @@ constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
-struct GameKey {
-    int VirtualKey;
-    uint8_t Bit;
-};
-
-// Sampled in this order.
-constexpr GameKey GameKeys[] = {
-    {0x41, KeyBits::A},
-    {0x53, KeyBits::S},
-    {0x44, KeyBits::D},
-    {VK_UP, KeyBits::Up},
-    {VK_DOWN, KeyBits::Down},
-    {VK_LEFT, KeyBits::Left},
-    {VK_RIGHT, KeyBits::Right},
-};
+// The grid must stay as the game draws it, so a pause shows itself in the title.
+constexpr wchar_t PausedTitle[] = L" - Paused";
 
 // Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
 HANDLE UsableOrNull(HANDLE handle) {
@@ -85,7 +72,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)) {}
+    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)), keys_(options_.Keys) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -166,7 +153,8 @@ void WindowsConsoleHost::Open() {
 }
 
 // The console's title is all there is outside the grid: there the player learns of a
-// practice game and of a record that cannot be written, without the grid changing.
+// practice game, of a record that cannot be written and of a pause, without the grid
+// changing.
 void WindowsConsoleHost::ShowTitle() {
     std::string notes = PracticeTitleText(Practice());
     if (recordFailureShown_) {
@@ -183,6 +171,7 @@ void WindowsConsoleHost::ShowTitle() {
             title += wide;
         }
     }
+    if (Paused) title += PausedTitle;
     SetConsoleTitleW(title.c_str());
 }
 
@@ -261,9 +250,9 @@ void WindowsConsoleHost::SampleKeys() {
     if (options_.Replay.Active) {
         SampleReplayFrame(replay_, Keys[0], Controls);
     } else {
-        for (const GameKey& key : GameKeys) {
-            if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
-        }
+        bool pausePressed = false;
+        Keys[0] = keys_.Sample([](uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }, pausePressed);
+        if (pausePressed) Controls.Add(ControlEvent::Pause);
     }
     if (StandardInput == nullptr) return;
 
@@ -294,9 +283,12 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
-    // Once, at the first failed write: the game goes on, and the title says so.
-    if (!recordFailureShown_ && options_.Record != nullptr && options_.Record->Failed()) {
-        recordFailureShown_ = true;
+    // Once, at the first failed write: the game goes on, and the title says so; a pause
+    // shows there too.
+    const bool recordFailed = !recordFailureShown_ && options_.Record != nullptr && options_.Record->Failed();
+    if (recordFailed || Paused != titlePaused_) {
+        recordFailureShown_ = recordFailureShown_ || recordFailed;
+        titlePaused_ = Paused;
         ShowTitle();
     }
     BufferSize = {ScreenColumns, ScreenRows};

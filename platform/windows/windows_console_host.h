@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/console_host.h"
+#include "platform/windows/console_keys.h"
 #include "script/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
@@ -58,6 +59,8 @@ private:
     bool recordFailureShown_ = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;
+    ConsoleKeys keys_{DefaultKeyBindings()};
+    bool titlePaused_ = false;  // the title says "Paused"
     // Set while an open host holds close events, until its Close: the one thing the
     // control handler's thread reads besides Running. Never closed, as a handler may
     // still be waiting on it.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/init_player.h"
@@ -14,6 +15,7 @@
 #include "state/run_counters.h"
 #include "host/console_host.h"
 #include "host/control_events.h"
+#include "host/key_record.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "render/draw_queue.h"
@@ -38,6 +40,9 @@ public:
         Keys[1] = 0;
         Controls.Clear();
         if (escapeAt == samples && (escapeInGame == 0 || escapeInGame == game)) Controls.Add(ControlEvent::Escape);
+        for (uint32_t at : pauseAt) {
+            if (at == samples) Controls.Add(ControlEvent::Pause);
+        }
     }
     void Present(const ScreenBuffer& screen) override {
         if (throwAtPresent == presented.size() + 1) throw std::runtime_error("console lost");
@@ -59,6 +64,7 @@ public:
     uint32_t tickCount = 0;
     std::function<uint8_t(uint32_t frame)> keys;
     uint32_t escapeAt = 0;        // frame whose sample delivers Escape; 0 never
+    std::vector<uint32_t> pauseAt;  // samples that deliver a pause key
     size_t throwAtPresent = 0;    // frame whose Present throws; 0 never
     int opens = 0, closes = 0;
     uint32_t waits = 0, samples = 0;
@@ -352,6 +358,72 @@ TEST_F(MainLoopTest, SameSeedAndKeysReplayTheSameGrids) {
     }
     EXPECT_EQ(Players[0].Score, firstPlayer.Score);
     EXPECT_EQ(Players[0].RandomSeed, firstPlayer.RandomSeed);
+}
+
+bool AppendTo(void* context, const char* bytes, size_t count) {
+    static_cast<std::string*>(context)->append(bytes, count);
+    return true;
+}
+
+// A pause runs no frame and records none: the same keys give the same game, grid and record
+// as without it, whatever keys came while it lasted. Escape during a pause ends the game.
+TEST_F(MainLoopTest, APauseStandsTheGameStillAndLeavesItsRecordAsWithoutIt) {
+    const auto keys = [](uint32_t frame) -> uint8_t { return frame % 7 == 0 ? 0x20 : frame % 11 == 0 ? 0x08 : 0; };
+    constexpr uint32_t PauseStart = 100, PauseLength = 60, Frames = 300;
+    std::string plainText;
+    KeyRecord plainRecord(&AppendTo, &plainText);
+    RecordingHost plain;
+    plain.keys = keys;
+    ASSERT_TRUE(StartGame(plain));
+    plainRecord.Begin(TickSeed);
+    for (uint32_t i = 0; i < Frames; ++i) ASSERT_EQ(RunFrame(plain, &plainRecord), FrameOutcome::Continue);
+    EndGame(plain, &plainRecord);
+    const PlayerState plainPlayer = Players[0];
+    const uint32_t plainFrames = FrameCounter;
+
+    ResetGameGlobals();
+    std::string pausedText;
+    KeyRecord pausedRecord(&AppendTo, &pausedText);
+    RecordingHost paused;
+    paused.keys = [&](uint32_t sample) -> uint8_t {
+        if (sample < PauseStart) return keys(sample);
+        if (sample < PauseStart + PauseLength) return 0x10;  // heard, but no frame runs
+        return keys(sample - PauseLength);
+    };
+    paused.pauseAt = {PauseStart, PauseStart + PauseLength};
+    ASSERT_TRUE(StartGame(paused));
+    pausedRecord.Begin(TickSeed);
+    for (uint32_t i = 0; i < Frames + PauseLength; ++i) {
+        ASSERT_EQ(RunFrame(paused, &pausedRecord), FrameOutcome::Continue);
+        if (i + 1 == PauseStart + 10) {
+            EXPECT_TRUE(Paused);
+            EXPECT_EQ(FrameCounter, PauseStart - 1);
+        }
+    }
+    EndGame(paused, &pausedRecord);
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(FrameCounter, plainFrames);
+    EXPECT_EQ(pausedText, plainText);
+    EXPECT_EQ(Players[0].Score, plainPlayer.Score);
+    EXPECT_EQ(Players[0].RandomSeed, plainPlayer.RandomSeed);
+    EXPECT_EQ(std::memcmp(&paused.presented.back(), &plain.presented.back(), sizeof(ScreenBuffer)), 0);
+    // While paused the same grid is presented again.
+    EXPECT_EQ(std::memcmp(&paused.presented[PauseStart + 5], &paused.presented[PauseStart + 6], sizeof(ScreenBuffer)), 0);
+
+    // Escape with a pause key in its frame still ends the game with that frame.
+    ControlEvents escapeThenPause;
+    escapeThenPause.Add(ControlEvent::Escape);
+    escapeThenPause.Add(ControlEvent::Pause);
+    EXPECT_FALSE(PausedAfter(escapeThenPause, true));
+    EXPECT_FALSE(PausedAfter(escapeThenPause, false));
+
+    ResetGameGlobals();
+    RecordingHost escaped;
+    escaped.pauseAt = {10};
+    escaped.escapeAt = 20;
+    EXPECT_EQ(RunGame(escaped, 100), GameEnd::Stopped);
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(FrameCounter, 10u);  // nine before the pause, and Escape's own
 }
 
 }  // namespace

@@ -22,21 +22,20 @@ TEST(OutsideNotes, PanelNamesThePracticeAndAFailedRecord) {
     const struct {
         PracticeSettings practice;
         bool recordFailed;
-        const char16_t* rows[4];  // rows 1 to 4
+        const char16_t* rows[5];  // rows 0 to 4; row 3 is the pause's
     } cases[] = {
-        {{}, false, {u"", u"", u"", u""}},
-        {{true, 0}, false, {u" PRACTICE", u" visible", u"", u""}},
-        {{false, 900}, false, {u" PRACTICE", u" from 900", u"", u""}},
-        {{true, 500}, true, {u" PRACTICE", u" visible", u" from 500", u" RECORD FAILED"}},
-        {{}, true, {u"", u"", u"", u" RECORD FAILED"}},
+        {{}, false, {u"", u"", u"", u"", u""}},
+        {{true, 0}, false, {u" PRACTICE", u" visible", u"", u"", u""}},
+        {{false, 900}, false, {u" PRACTICE", u" from 900", u"", u"", u""}},
+        {{true, 500}, true, {u" PRACTICE", u" visible", u" from 500", u"", u" RECORD FAILED"}},
+        {{}, true, {u"", u"", u"", u"", u" RECORD FAILED"}},
     };
     for (const auto& c : cases) {
         auto panel = std::make_unique<SidePanel>();
         PlayerState player{};
         ComposeSidePanel(player, *panel);
         ComposePanelNotes(c.practice, c.recordFailed, *panel);
-        for (int row = 1; row <= 4; ++row) EXPECT_EQ(Row(*panel, row), c.rows[row - 1]) << "row " << row;
-        EXPECT_EQ(Row(*panel, 0), u"");
+        for (int row = 0; row <= 4; ++row) EXPECT_EQ(Row(*panel, row), c.rows[row]) << "row " << row;
         EXPECT_EQ(Row(*panel, PanelRow::LevelLabel), u" LEVEL") << "the game's rows stay";
     }
     auto panel = std::make_unique<SidePanel>();

@@ -110,6 +110,7 @@
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
       grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
+      ZirkControls.install(game, constants);
       grid.fit(window.innerWidth, window.innerHeight);
       start();
     } catch (failure) {

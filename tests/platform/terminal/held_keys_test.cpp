@@ -17,8 +17,22 @@ constexpr uint8_t RightBit = 0x20;
 constexpr uint8_t ABit = 0x08;
 constexpr double FrameMs = 1000.0 / 60.0;
 
-KeyEvent Reported(TerminalKey key, KeyAction action, uint64_t timeMs) { return {key, action, true, timeMs}; }
-KeyEvent Byte(TerminalKey key, uint64_t timeMs) { return {key, KeyAction::Press, false, timeMs}; }
+// The zirk.conf key the decoder names for each of these terminal keys.
+KeyId CodeOf(TerminalKey key) {
+    switch (key) {
+        case TerminalKey::A: return KeyNamed("a");
+        case TerminalKey::S: return KeyNamed("s");
+        case TerminalKey::D: return KeyNamed("d");
+        case TerminalKey::Left: return KeyNamed("Left");
+        case TerminalKey::Right: return KeyNamed("Right");
+        case TerminalKey::Up: return KeyNamed("Up");
+        case TerminalKey::Down: return KeyNamed("Down");
+        default: return NoKey;
+    }
+}
+
+KeyEvent Reported(TerminalKey key, KeyAction action, uint64_t timeMs) { return {key, action, true, timeMs, CodeOf(key)}; }
+KeyEvent Byte(TerminalKey key, uint64_t timeMs) { return {key, KeyAction::Press, false, timeMs, CodeOf(key)}; }
 
 // The key bytes of frames sampled every 1/60 s from phaseMs, each after the events that
 // came by then, until endMs.
@@ -256,6 +270,46 @@ TEST(HeldKeys, XtermCaptureHoldsTheRepeatedKey) {
         EXPECT_EQ(frameAt(ms), ABit) << ms;
     }
     EXPECT_EQ(frameAt(4219 + HeldKeys::RepeatHoldMs + 17), 0);
+}
+
+// The keys count through the bindings: with left = h, h is Left and the Left arrow nothing;
+// a pause key is no key bit, and its press (up, then down) is told once.
+TEST(HeldKeys, KeysCountThroughTheBindingsAndAPauseKeyIsToldOncePerPress) {
+    const KeyBindingsParse parsed = ParseKeyBindings("left = h\npause = p Space\n");
+    ASSERT_TRUE(parsed.Ok);
+    HeldKeys held(parsed.Bindings);
+    const auto key = [](const char* name, uint64_t timeMs, KeyAction action = KeyAction::Press, bool reported = false) {
+        return KeyEvent{TerminalKey::Other, action, reported, timeMs, KeyNamed(name)};
+    };
+    held.Apply(Byte(TerminalKey::Left, 1000));
+    EXPECT_EQ(held.Sample(1001), 0);
+    held.Apply(key("h", 2000));
+    EXPECT_EQ(held.Sample(2001), LeftBit);
+    EXPECT_FALSE(held.TakePausePress());
+
+    // Legacy: a tap, its repeats while held, then a second tap after a gap.
+    held.Apply(key("p", 3000));
+    EXPECT_EQ(held.Sample(3001), 0);
+    EXPECT_TRUE(held.TakePausePress());
+    EXPECT_FALSE(held.TakePausePress());
+    for (uint64_t t = 3040; t < 3400; t += 40) {
+        held.Apply(key("p", t));
+        held.Sample(t + 1);
+        EXPECT_FALSE(held.TakePausePress()) << t;
+    }
+    held.Sample(3600);
+    held.Apply(key("p", 4000));
+    held.Sample(4001);
+    EXPECT_TRUE(held.TakePausePress());
+
+    // Reported releases: a press of the second pause key while the first is still down is no new press.
+    held.Sample(5000);
+    held.Apply(key("Space", 6000, KeyAction::Press, true));
+    held.Sample(6001);
+    EXPECT_TRUE(held.TakePausePress());
+    held.Apply(key("p", 6010, KeyAction::Press, true));
+    held.Sample(6020);
+    EXPECT_FALSE(held.TakePausePress());
 }
 
 }  // namespace

@@ -109,6 +109,35 @@ TEST(KeyDecoder, DecodesEveryEncodingOfTheKeys) {
     }
 }
 
+// Each key event also names its zirk.conf key, whatever the encoding; "-" where it has none.
+TEST(KeyDecoder, NamesTheConfiguredKeyOfEveryEncoding) {
+    const struct {
+        const char* Bytes;
+        const char* Expected;
+    } cases[] = {
+        {"hH\x1b[104u\x1b[104;1:3u\x1bh", "h h h h h"},
+        {"\x1b[D\x1bOD\x1b[1;1:3D\x1b[57417u\x1b[A\x1b[B\x1b[C", "Left Left Left Left Up Down Right"},
+        {" \r\n\t\x7f\x08\x1b[13u\x1b[9u\x1b[127u", "Space Enter Enter Tab Backspace Backspace Enter Tab Backspace"},
+        {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1b[1~\x1b[4~", "Insert Delete PageUp PageDown Home End Home End"},
+        {"\x1bOP\x1b[Q\x1b[15~\x1b[24;1:3~\x1b[[A\x1b[[E", "F1 F2 F5 F12 F1 F5"},
+        {",./;'[]-=\\`0 9", ", . / ; ' [ ] - = \\ ` 0 Space 9"},
+        // Escape, F3, F4, Ctrl+C, a bare Shift and a-umlaut are no configurable key.
+        {"\x1b[27u\x1bOR\x1b[14~\x03\x1b[57441u\xc3\xa4", "- - - - - -"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        EventLog log;
+        FeedRead(decoder, c.Bytes, 0, Split::Whole, log);
+        decoder.Advance(UINT64_MAX, log);
+        std::string names;
+        for (const KeyEvent& event : log.events) {
+            if (!names.empty()) names += ' ';
+            names += event.Code == NoKey ? "-" : KeyNames[event.Code].Name;
+        }
+        EXPECT_EQ(names, c.Expected) << testing::PrintToString(std::string(c.Bytes));
+    }
+}
+
 TEST(KeyDecoder, LoneEscapeWaitsForTheNextByte) {
     KeyDecoder decoder;
     EventLog log;

@@ -3,7 +3,7 @@
 namespace zirk {
 namespace {
 
-const char* const KeyNames[] = {"A",  "S",  "D",     "Left",  "Right",   "Up",      "Down",    "Esc",
+const char* const TerminalKeyNames[] = {"A",  "S",  "D",     "Left",  "Right",   "Up",      "Down",    "Esc",
                                 "F3", "F4", "Enter", "Space", "Suspend", "FocusIn", "FocusOut", "Other"};
 const char ActionMarks[] = {'+', '~', '-'};
 
@@ -13,7 +13,7 @@ std::string EventLog::Text() const {
     std::string text;
     for (const KeyEvent& event : events) {
         if (!text.empty()) text += ' ';
-        text += KeyNames[static_cast<int>(event.Key)];
+        text += TerminalKeyNames[static_cast<int>(event.Key)];
         text += ActionMarks[static_cast<int>(event.Action)];
     }
     return text;

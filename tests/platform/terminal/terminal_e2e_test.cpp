@@ -15,6 +15,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,12 +75,17 @@ public:
             dup2(slave_, 2);
             close(master_);
             setenv("TERM", "xterm-256color", 1);
+            // The player's own zirk.conf never reaches a test: only the one a test writes.
+            setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
             const rlimit noCoreFiles = {0, 0};
             setrlimit(RLIMIT_CORE, &noCoreFiles);
             execv(program, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
     }
+
+    // The folder whose zirk/zirk.conf the game reads; none there by default.
+    void SetConfigHome(const std::string& folder) { configHome_ = folder; }
 
     void Resize(int columns, int rows) {
         winsize size = {};
@@ -254,6 +260,7 @@ private:
     }
 
     bool kittyKeys_ = true;
+    std::string configHome_ = "/nonexistent/zirk-test-config";
     std::string title_;
     int rows_ = Rows;
     int columns_ = Columns;
@@ -409,6 +416,54 @@ TEST(TerminalGame, EveryTapMovesThePiece) {
         terminal.WaitFor([&] { return track() && false; }, 50);
         EXPECT_EQ(farthest, expected) << c.What;
     }
+}
+
+// With zirk.conf giving left to h, on the kitty path: h moves the piece, the Left arrow does
+// not; P pauses (the title says so and the grid stands still) and P goes on.
+TEST(TerminalGame, ConfiguredKeysAndThePauseOnTheKittyPath) {
+    char folder[] = "/tmp/zirk-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string configFolder = std::string(folder) + "/zirk";
+    const std::string configFile = configFolder + "/zirk.conf";
+    ASSERT_EQ(mkdir(configFolder.c_str(), 0700), 0);
+    FILE* config = fopen(configFile.c_str(), "w");
+    ASSERT_NE(config, nullptr);
+    fputs("left = h\n", config);
+    fclose(config);
+
+    EmulatedTerminal terminal;
+    terminal.SetConfigHome(folder);
+    terminal.Start(ZIRK_BINARY);
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+    const int start = PieceLeft(terminal);
+    terminal.Send("\x1b[D\x1b[1;1:3D");
+    EXPECT_FALSE(terminal.WaitFor([&] { return PieceLeft(terminal) != start; }, 150)) << "the Left arrow moved it";
+    terminal.Send("\x1b[104u\x1b[104;1:3u");
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) == start - CellWidth; }, 2000))
+        << start << " " << PieceLeft(terminal);
+
+    terminal.Send("\x1b[112u\x1b[112;1:3u");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("Paused") != std::string::npos; }, 2000))
+        << terminal.Title();
+    terminal.WaitFor([] { return false; }, 100);
+    std::vector<std::u32string> paused;
+    for (int row = 0; row < Rows; ++row) paused.push_back(terminal.Row(row));
+    terminal.Send("\x1b[104u");  // held while paused: no frame runs to move the piece
+    const auto changed = [&] {
+        for (int row = 0; row < Rows; ++row) {
+            if (terminal.Row(row) != paused[static_cast<size_t>(row)]) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(terminal.WaitFor(changed, 1000)) << "the grid moved while paused";
+    terminal.Send("\x1b[104;1:3u\x1b[112u\x1b[112;1:3u");
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("Paused") == std::string::npos; }, 2000));
+    EXPECT_TRUE(terminal.WaitFor(changed, 3000)) << "the game did not go on";
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+    remove(configFile.c_str());
+    rmdir(configFolder.c_str());
+    rmdir(folder);
 }
 
 // Step mode: each key event is one frame, whatever the key and however the events are read;
@@ -945,9 +1000,9 @@ TEST(TerminalGame, PracticeShowsOutsideTheGridAndIsRecorded) {
         ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"PRACTICE"); }, 10000));
         EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("PRACTICE visible from 500") != std::string::npos; }, 2000))
             << terminal.Title();
-        EXPECT_EQ(TextAt(terminal, PanelLeft, 1, PanelWidth), "PRACTICE");
-        EXPECT_EQ(TextAt(terminal, PanelLeft, 2, PanelWidth), "visible");
-        EXPECT_EQ(TextAt(terminal, PanelLeft, 3, PanelWidth), "from 500");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 0, PanelWidth), "PRACTICE");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 1, PanelWidth), "visible");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 2, PanelWidth), "from 500");
         EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 7, PanelWidth).starts_with("50"); }, 5000))
             << TextAt(terminal, PanelLeft, 7, PanelWidth);
         terminal.Send("\x1b[B");  // Down held until the stack tops out
@@ -970,7 +1025,7 @@ TEST(TerminalGame, PracticeShowsOutsideTheGridAndIsRecorded) {
     EmulatedTerminal viewer(true, Wide);
     viewer.Start(ZIRK_BINARY, {"--replay", file});
     ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"PRACTICE"); }, 10000));
-    EXPECT_EQ(TextAt(viewer, PanelLeft, 3, PanelWidth), "from 500");
+    EXPECT_EQ(TextAt(viewer, PanelLeft, 2, PanelWidth), "from 500");
     ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
     viewer.Send("\x1b[13u");
     EXPECT_EQ(viewer.WaitForExit(5000), 0);

@@ -98,9 +98,10 @@ tm send-keys -t t Escape
 expect_terminal_given_back "Escape" 0
 grep -q "does not report key releases" "$work/stderr" || fail "no word about key releases: $(cat "$work/stderr")"
 grep -q "tmux passes no releases on" "$work/stderr" || fail "no tmux advice inside tmux: $(cat "$work/stderr")"
+grep -q "xset r rate 180 40" "$work/stderr" || fail "no word about the repeat delay: $(cat "$work/stderr")"
 # The escape-time here is 10: quick enough, so no word about it.
 ! grep -q "escape-time" "$work/stderr" || fail "escape-time advice with an escape-time of 10: $(cat "$work/stderr")"
-[ "$(wc -l < "$work/stderr")" -le 2 ] || fail "the key-release notice is more than two lines: $(cat "$work/stderr")"
+[ "$(wc -l < "$work/stderr")" -le 4 ] || fail "the key-release notice is more than four lines: $(cat "$work/stderr")"
 
 # Step mode names itself in the title, which tmux shows as the pane title; F4 ends it.
 start_game "$zirk 2> /dev/null"
@@ -110,6 +111,48 @@ tm send-keys -t t F4
 wait_for 5 sh -c "! tmux -L $socket display -p -t t '#{pane_title}' | grep -q 'step mode'" || fail "F4: step mode still in the title"
 tm send-keys -t t Escape
 expect_terminal_given_back "F3, F4, Escape" 0
+
+# zirk.conf gives left to h: a tap of h moves the first piece one column, the Left arrow
+# nothing; --keys says so. P pauses: the grid (its clock included) stands still, the title
+# says so, and P goes on.
+mkdir -p "$work/.config/zirk"
+printf '# mine\nleft = h\n' > "$work/.config/zirk/zirk.conf"
+type_line "$zirk --keys > $work/keys"
+wait_for 5 file_has "$work/keys" || fail "--keys printed nothing"
+grep -q '^left       = h .*# zirk.conf line 2$' "$work/keys" || fail "--keys: $(cat "$work/keys")"
+grep -q '^right      = Right .*# default$' "$work/keys" || fail "--keys: $(cat "$work/keys")"
+start_game "$zirk 2> /dev/null"
+wait_for 10 piece_in_well || fail "zirk.conf: no piece in the well"
+start=$(block_columns | head -1)
+tm send-keys -t t Left
+sleep 0.3
+piece_left_is "$start" || fail "zirk.conf: the Left arrow moved the piece though left is h"
+tm send-keys -t t h
+wait_for 2 piece_left_is $((start - 2)) || fail "zirk.conf: a tap of h did not move the piece one column from $start"
+tm send-keys -t t p
+wait_for 5 sh -c "tmux -L $socket display -p -t t '#{pane_title}' | grep -q 'Paused'" || fail "P: no Paused in the title"
+paused=$(tm capture-pane -p -e -t t)
+tm send-keys -t t h
+sleep 1
+[ "$(tm capture-pane -p -e -t t)" = "$paused" ] || fail "P: the grid moved while paused"
+tm send-keys -t t p
+wait_for 5 sh -c "! tmux -L $socket display -p -t t '#{pane_title}' | grep -q 'Paused'" || fail "P again: still Paused"
+wait_for 5 sh -c "[ \"\$(tmux -L $socket capture-pane -p -e -t t)\" != \"\$1\" ]" _ "$paused" || fail "P again: the game did not go on"
+tm send-keys -t t Escape
+expect_terminal_given_back "zirk.conf, P, Escape" 0
+
+# A bad line: one line naming the file and the line, status 2, and the terminal untouched.
+printf 'left = h\nright = Lft\n' > "$work/.config/zirk/zirk.conf"
+rm -f "$work/before" "$work/after" "$work/result"
+type_line "stty -g > $work/before; $zirk 2> $work/stderr; echo \$? > $work/result; stty -g > $work/after"
+wait_for 5 file_has "$work/after" || fail "bad zirk.conf: the shell did not come back"
+[ "$(cat "$work/result")" = 2 ] || fail "bad zirk.conf: status $(cat "$work/result")"
+[ "$(cat "$work/stderr")" = "zirk: $work/.config/zirk/zirk.conf line 2: unknown key \"Lft\"" ] ||
+    fail "bad zirk.conf: $(cat "$work/stderr")"
+cmp -s "$work/before" "$work/after" || fail "bad zirk.conf: terminal modes changed"
+[ "$(modes)" = "0 1" ] || fail "bad zirk.conf: the screen changed"
+rm -r "$work/.config"
+echo "ok: zirk.conf, --keys, a bad line"
 
 # One row short inside tmux: the notice says that tmux's status line takes it.
 tm resize-window -t t -x 80 -y 49 2>/dev/null || tm resize-pane -t t -x 80 -y 49

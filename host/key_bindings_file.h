@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "host/key_bindings.h"
+
+namespace zirk {
+
+// zirk.conf read from a file the home has opened: the bindings, or one line that names
+// the file, the line and what is wrong.
+struct KeyBindingsLoad {
+    bool Ok = false;
+    bool Found = false;  // the file exists; without it every action has its default keys
+    KeyBindings Bindings;
+    std::string Error;
+};
+
+// file: the open zirk.conf, read whole and left open; null when opening it failed with
+// openError (errno), which for a file that does not exist means the defaults. shownPath
+// names the file in messages.
+KeyBindingsLoad LoadKeyBindings(std::FILE* file, int openError, const std::string& shownPath);
+
+// Where zirk.conf is on a POSIX system: $XDG_CONFIG_HOME/zirk/zirk.conf, or
+// ~/.config/zirk/zirk.conf when that is unset, empty or not an absolute path. Empty when
+// neither variable gives a place.
+std::string PosixKeyBindingsPath(const char* xdgConfigHome, const char* home);
+
+}  // namespace zirk
