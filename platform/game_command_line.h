@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line, shared by its executables: [--record FILE | --replay FILE],
-// --no-panel where the game has a panel, and --version and --help, which answer without a
+// --practice SETTINGS, --no-panel where the game has a panel, and --version and --help, which answer without a
 // console and end the program.
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/exit_status.h"
+#include "host/practice.h"
 
 #ifndef ZIRK_VERSION
 #error "ZIRK_VERSION must name the project's version (set by CMake)"
@@ -27,6 +28,7 @@ struct GameCommandLine {
     const Char* RecordPath = nullptr;  // --record FILE
     const Char* ReplayPath = nullptr;  // --replay FILE
     bool ShowPanel = true;             // cleared by --no-panel
+    PracticeSettings Practice;         // --practice SETTINGS
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
     bool WidePanel = false;            // --panel, where the panel is not shown by default
     bool ShowScores = false;           // --scores: print the best games and end
@@ -35,9 +37,9 @@ struct GameCommandLine {
 
 namespace command_line {
 
-constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n"
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n"
                                       "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
-constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--panel]\n"
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 
 constexpr const char* HelpOptions =
@@ -52,7 +54,10 @@ constexpr const char* HelpOptions =
     "                 N-th of --scores (a file of such a name: ./best)\n"
     "  --scores       print the ten best kept games and the best time of each section\n"
     "  --rebuild-results\n"
-    "                 make the results index again by replaying every kept game\n";
+    "                 make the results index again by replaying every kept game\n"
+    "  --practice SETTINGS\n"
+    "                 a practice game: visible (locked blocks stay in sight), from=L\n"
+    "                 (start at level L: 100, 200, ..., 900) or both, visible,from=L\n";
 constexpr const char* HelpRest =
     "  --keys         show the keys in force and where each came from\n"
     "  --help         show this text\n"
@@ -140,6 +145,15 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             }
             continue;
         }
+        if (is("--practice")) {
+            if (i + 1 >= argc) return fail("--practice needs its settings");
+            if (result.Practice.Any()) return fail("--practice given twice");
+            std::string error;
+            if (!ParsePracticeOption(command_line::Shown(std::basic_string_view<Char>(argv[++i])), result.Practice, error)) {
+                return fail("--practice: " + error);
+            }
+            continue;
+        }
         if (hasPanel && is("--no-panel")) {
             result.ShowPanel = false;
             continue;
@@ -154,6 +168,10 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             return result;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");
+    }
+    // A record names the settings it was played with.
+    if (result.ReplayPath != nullptr && result.Practice.Any()) {
+        return fail("--practice and --replay cannot be used together: a record names its own settings");
     }
     return result;
 }

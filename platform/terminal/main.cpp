@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
         options.Replay = ReplayOf(std::move(script));
         options.PlayAgain = false;
     }
+    options.Practice = commandLine.Practice;
     if (!TerminalHost::StandardStreamsAreTerminals()) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         options.Bests = &keeper.Bests();
+        options.Recording = &keeper;
         TerminalHost host(std::move(options));
         status = RunGameAsProgram(host, keeper);
         PointSignalsAtRecord(nullptr, -1);

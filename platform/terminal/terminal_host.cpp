@@ -3,16 +3,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include <unistd.h>
 
 #include "host/frame_pacing.h"
+#include "host/key_record.h"
+#include "host/outside_notes.h"
+#include "host/record_health.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/monotonic_clock.h"
+#include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"
@@ -71,6 +76,9 @@ void TerminalHost::Open() {
     output_.Open();
     errors_.Open();
 
+    // Outside the grid, from the first frame: what kind of game this is.
+    ownership_.SetTitleNotes(PracticeTitleText(Practice()));
+    presenter_.SetPanelNotes(Practice(), false);
     if (!ownership_.Begin(getenv("TMUX") != nullptr)) return;  // nothing to take over
     DetectTerminal();
     UpdateSize();
@@ -181,9 +189,28 @@ void TerminalHost::SampleKeys() {
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
+    // Once, at the first failed write: the game goes on, and says so outside the grid.
+    if (!recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed()) {
+        recordFailureShown_ = true;
+        const std::string reason = options_.Recording->RecordFailureReason();
+        std::string notes = PracticeTitleText(Practice());
+        if (!notes.empty()) notes += " - ";
+        ownership_.SetTitleNotes(notes + RecordFailedText(options_.Recording->RecordName(), reason));
+        ownership_.ShowTitleIfChanged();
+        presenter_.SetPanelNotes(Practice(), true);
+    } else if (recordFailureShown_ && !options_.Recording->RecordFailed()) {
+        // Another game after the report has a record file of its own.
+        recordFailureShown_ = false;
+        ownership_.SetTitleNotes(PracticeTitleText(Practice()));
+        presenter_.SetPanelNotes(Practice(), false);
+    }
     // A pause shows in the title too, where the panel has no room.
     ownership_.ShowTitleIfChanged();
     presenter_.Present(screen, ownership_.Taken());
+}
+
+PracticeSettings TerminalHost::Practice() const {
+    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }

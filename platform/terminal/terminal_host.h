@@ -40,6 +40,7 @@ public:
     void KeepReport(const char16_t* text) override;
     void KeepNote(const char* line) override;
     bool PlayAgain() override;
+    PracticeSettings Practice() const override;
 
 private:
     void DetectTerminal();
@@ -67,6 +68,7 @@ private:
     bool open_ = false;
     bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
     bool waitingForFrame_ = false;  // reading between frames, a Present to come
+    bool recordFailureShown_ = false;  // the record's first failed write is in the title and panel
 
     TerminalOptions options_;
     ScriptPlayback replay_;

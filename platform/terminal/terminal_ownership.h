@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include <termios.h>
 
@@ -44,6 +46,11 @@ public:
     void ReleaseSignals();
 
     void ShowTitleIfChanged();
+    // What the title says after the game's name: a practice game's settings, a record that
+    // cannot be written. Kept in fixed memory, printable ASCII only; shown at the next take
+    // or ShowTitleIfChanged.
+    void SetTitleNotes(std::string_view notes);
+    static constexpr size_t TitleNotesCapacity = 1024;
 
     bool TookOver() const { return hold_ != TerminalHold::Untouched; }
     bool Taken() const { return hold_ == TerminalHold::Ours; }
@@ -62,6 +69,9 @@ private:
     bool resizeAsked_ = false;
     bool titleStepping_ = false;  // the title shows step mode
     bool titlePaused_ = false;    // the title says "Paused"
+    char titleNotes_[TitleNotesCapacity] = {};
+    size_t titleNotesLength_ = 0;
+    bool titleNotesChanged_ = false;  // the title shown has other notes
     uint16_t originalColumns_ = 0;
     uint16_t originalRows_ = 0;
     termios rawTermios_ = {};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/practice.h"
 #include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/terminal_layout.h"
@@ -38,6 +39,11 @@ public:
     // that a flood of reasons (focus reports) costs one a frame at most; 0 when due now.
     int MsUntilRepaintDue() const;
 
+    // What the panel shows above the game's values from the next frame on.
+    void SetPanelNotes(const PracticeSettings& practice, bool recordFailed) {
+        practice_ = practice;
+        recordFailed_ = recordFailed;
+    }
     // Draws screen where shown is true (the terminal is ours) and it has room; a new frame's
     // grid also brings a new side panel.
     void Present(const ScreenBuffer& screen, bool shown);
@@ -63,6 +69,8 @@ private:
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
     const PersonalBests* bests_ = nullptr;
+    PracticeSettings practice_;
+    bool recordFailed_ = false;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
     TerminalWriter& output_;

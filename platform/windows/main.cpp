@@ -102,6 +102,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    options.Practice = commandLine.Practice;
     GameStore store;
     std::vector<GameResult> results;
     std::string storeError;
@@ -117,6 +118,7 @@ int wmain(int argc, wchar_t** argv) {
     } else {
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath != nullptr ? recordPath.c_str() : nullptr);
         options.Bests = &keeper.Bests();
+        options.Recording = &keeper;
         // A closed window waits for the game to be kept.
         options.HoldCloseUntilClosed = true;
         WindowsConsoleHost host(std::move(options));

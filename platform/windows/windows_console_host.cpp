@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "state/input_state.h"
 #include "state/player_state.h"
+#include "host/key_record.h"
+#include "host/outside_notes.h"
+#include "host/record_health.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
+#include "platform/windows/record_file.h"
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 #include "results/splits.h"
@@ -36,7 +41,7 @@ constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
 // The grid must stay as the game draws it, so a pause shows itself in the title.
-constexpr wchar_t PausedTitle[] = L"ZIRK Console \"20G Invisible Master Mode\" - Paused";
+constexpr wchar_t PausedTitle[] = L" - Paused";
 
 // Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
 HANDLE UsableOrNull(HANDLE handle) {
@@ -92,7 +97,8 @@ void WindowsConsoleHost::ClearFields() {
 
 void WindowsConsoleHost::Open() {
     ClearFields();
-    SetConsoleTitleW(ConsoleTitle);
+    recordFailureShown_ = false;
+    ShowTitle();
 
     HANDLE process = GetCurrentProcess();
     DWORD_PTR processMask = 0;
@@ -149,6 +155,33 @@ void WindowsConsoleHost::Open() {
 
     IsOpen = true;
     Running.store(PlayerPlaysIn(Screen) ? 1 : 0);
+}
+
+// The console's title is all there is outside the grid: there the player learns of a
+// practice game, of a record that cannot be written and of a pause, without the grid
+// changing.
+void WindowsConsoleHost::ShowTitle() {
+    std::string notes = PracticeTitleText(Practice());
+    if (recordFailureShown_) {
+        const std::string reason = options_.Recording->RecordFailureReason();
+        notes += (notes.empty() ? "" : " - ") + RecordFailedText(options_.Recording->RecordName(), reason);
+    }
+    std::wstring title = ConsoleTitle;
+    if (!notes.empty()) {
+        title += L" - ";
+        const int length = MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), nullptr, 0);
+        if (length > 0) {
+            std::wstring wide(static_cast<size_t>(length), L' ');
+            MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), wide.data(), length);
+            title += wide;
+        }
+    }
+    if (Paused) title += PausedTitle;
+    SetConsoleTitleW(title.c_str());
+}
+
+PracticeSettings WindowsConsoleHost::Practice() const {
+    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -262,9 +295,13 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
-    if (Paused != titlePaused_) {
+    // Once, at the first failed write: the game goes on, and the title says so; a pause
+    // shows there too.
+    const bool recordFailed = !recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed();
+    if (recordFailed || Paused != titlePaused_) {
+        recordFailureShown_ = recordFailureShown_ || recordFailed;
         titlePaused_ = Paused;
-        SetConsoleTitleW(Paused ? PausedTitle : ConsoleTitle);
+        ShowTitle();
     }
     if (options_.WidePanel) {
         PresentWithPanel(screen);

@@ -37,6 +37,8 @@ public:
     // The width of the console with --panel: the grid and the panel side by side.
     static constexpr int WideColumns = ScreenColumns + PanelColumns;
 
+    PracticeSettings Practice() const override;
+
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
     // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
     // ends when it returns, and wakes a frame waiting for an input event.
@@ -60,7 +62,10 @@ public:
 private:
     void ClearFields();
     void PresentWithPanel(const ScreenBuffer& screen);
+    // The game's title, with the practice settings and, once it failed, the record's note.
+    void ShowTitle();
     bool IsOpen = false;
+    bool recordFailureShown_ = false;
     ConsoleOptions options_;
     ScriptPlayback replay_;
     ConsoleKeys keys_{DefaultKeyBindings()};

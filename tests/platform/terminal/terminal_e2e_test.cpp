@@ -1005,12 +1005,83 @@ TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
     std::remove(file.c_str());
 }
 
+// A practice game shows its settings outside the grid, in the panel and the title, and its
+// record names them on the seed line, from which zirk-sim plays the same game to its report.
+TEST(TerminalGame, PracticeShowsOutsideTheGridAndIsRecorded) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    const std::string file = ScratchPath("practice.keys");
+    std::string played;
+    {
+        EmulatedTerminal terminal(true, Wide);
+        terminal.Start(ZIRK_BINARY, {"--practice", "visible,from=500", "--record", file});
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"PRACTICE"); }, 10000));
+        EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("PRACTICE visible from 500") != std::string::npos; }, 2000))
+            << terminal.Title();
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 0, PanelWidth), "PRACTICE");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 1, PanelWidth), "visible");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 2, PanelWidth), "from 500");
+        EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 7, PanelWidth).starts_with("50"); }, 5000))
+            << TextAt(terminal, PanelLeft, 7, PanelWidth);
+        terminal.Send("\x1b[B");  // Down held until the stack tops out
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+        terminal.Send("\x1b[1;1:3B\x1b[27u");  // Escape: a recorded run offers another game
+        EXPECT_EQ(terminal.WaitForExit(5000), 0);
+        const std::vector<std::string> reports = PrintedReports(terminal.Output());
+        ASSERT_EQ(reports.size(), 1u);
+        played = reports[0];
+    }
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 60);
+    EXPECT_NE(script.substr(0, script.find('\n')).find(", practice visible from 500"), std::string::npos)
+        << script.substr(0, 60);
+    int status = 0;
+    EXPECT_EQ(Simulate(file + " --dump report", status), played);
+    EXPECT_EQ(status, 0);
+
+    // The replay is the practice game its record names, to the same report.
+    EmulatedTerminal viewer(true, Wide);
+    viewer.Start(ZIRK_BINARY, {"--replay", file});
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"PRACTICE"); }, 10000));
+    EXPECT_EQ(TextAt(viewer, PanelLeft, 2, PanelWidth), "from 500");
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
+    viewer.Send("\x1b[13u");
+    EXPECT_EQ(viewer.WaitForExit(5000), 0);
+    EXPECT_EQ(PrintedReports(viewer.Output()), std::vector<std::string>{played});
+    std::remove(file.c_str());
+}
+
+// A record that cannot be written is said at its first write, outside the grid, with the
+// file's whole name; the game goes on, and the end says it once more with status 1.
+TEST(TerminalGame, ARecordThatCannotBeWrittenIsShownAtOnce) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    EmulatedTerminal terminal(true, Wide);
+    terminal.Start(ZIRK_BINARY, {"--record", "/dev/full"});
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"LEVEL"); }, 10000));
+    const std::string said = "the record \"/dev/full\" cannot be written: No space left on device; the game goes on unrecorded";
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find(said) != std::string::npos; }, 1000)) << terminal.Title();
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 4, PanelWidth) == "RECORD FAILED"; }, 1000));
+    const std::string time = TextAt(terminal, PanelLeft, 10, PanelWidth);
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 10, PanelWidth) != time; }, 3000))
+        << "the game goes on";
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 1);
+    EXPECT_NE(terminal.Output().find("zirk: the record \"/dev/full\" could not be written whole: No space left on device"),
+              std::string::npos);
+}
+
 // A file that cannot be written or read, or is no key script, stops the game before the
 // terminal is touched: one line and status 2.
 TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
     const std::string notAScript = ScratchPath("bad.keys");
     if (std::FILE* bad = std::fopen(notAScript.c_str(), "w")) {
         std::fputs("# seed 1\n00 zz\n", bad);
+        std::fclose(bad);
+    }
+    const std::string damagedSeed = ScratchPath("damaged.keys");
+    if (std::FILE* bad = std::fopen(damagedSeed.c_str(), "w")) {
+        std::fputs("# seed abc\n00\n", bad);
         std::fclose(bad);
     }
     const struct {
@@ -1023,6 +1094,9 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
          "zirk: cannot read script \"/nonexistent/zirk.keys\": No such file or directory"},
         {{"--replay", notAScript},
          "zirk: script \"" + notAScript + "\", line 2: bad token \"zz\": expected HH, HH*N, esc or esc:HH"},
+        {{"--replay", damagedSeed},
+         "zirk: script \"" + damagedSeed + "\", line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a "
+         "number from 0 to 4294967295"},
     };
     for (const auto& c : cases) {
         EmulatedTerminal terminal;
@@ -1035,6 +1109,7 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.Line;
     }
     std::remove(notAScript.c_str());
+    std::remove(damagedSeed.c_str());
 }
 
 // Everything a pipe reads until its writers are gone.
@@ -1056,7 +1131,19 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n...", ""},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n...", ""},
+        {{"--practice", "visible,from=500"}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--practice", "from=150"}, 2, "",
+         "zirk: --practice: practice level \"150\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "from=1000"}, 2, "",
+         "zirk: --practice: practice level \"1000\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "hidden"}, 2, "",
+         "zirk: --practice: unknown practice setting \"hidden\": expected visible, from=L or both joined by a "
+         "comma (see zirk --help)\n"},
+        {{"--practice"}, 2, "", "zirk: --practice needs its settings (see zirk --help)\n"},
+        {{"--practice", "visible", "--practice", "from=100"}, 2, "", "zirk: --practice given twice (see zirk --help)\n"},
+        {{"--replay", "a", "--practice", "visible"}, 2, "",
+         "zirk: --practice and --replay cannot be used together: a record names its own settings (see zirk --help)\n"},
         {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
         {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
         {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
