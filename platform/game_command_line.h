@@ -42,14 +42,18 @@ constexpr const char* HelpOptions =
     "\n"
     "Options:\n"
     "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
-    "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
-    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n";
+    "  --replay FILE  watch the game in FILE again (one game), with the keys below\n";
 constexpr const char* HelpRest =
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
     "Keys: Left, Right shift; Down soft drop; Up hard drop; A, D turn counter-clockwise;\n"
     "S turns clockwise; Escape quits; F3 steps one frame per key, F4 runs again.\n";
+constexpr const char* ViewerHelp =
+    "Watching a replay: Space pauses and plays on; Right, Left 10 s forwards, backwards;\n"
+    "Up, Down 1 minute; . and , a frame forwards, backwards while paused; 1 to 5 speed\n"
+    "1/4x, 1/2x, 1x, 2x, 4x; Home, End the first, the last frame; v shows hidden blocks;\n"
+    "Escape ends it.\n";
 constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
 constexpr const char* HelpEnd =
     "\n"
@@ -90,6 +94,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(command_line::HelpOptions, stdout);
                 if (hasPanel) std::fputs(command_line::PanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
+                std::fputs(command_line::ViewerHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
                 std::fputs(command_line::HelpEnd, stdout);

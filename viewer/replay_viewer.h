@@ -30,6 +30,20 @@ enum class ViewerCommand : uint8_t {
     Reveal,        // the stack's hidden blocks shown dimmed, or no longer
 };
 
+// The viewer's commands of one shown frame, in the order they came: a console looks at no
+// more than eight input events a frame, so eight always fit; more are dropped.
+struct ViewerCommands {
+    static constexpr int Capacity = 8;
+
+    void Clear() { Count = 0; }
+    void Add(ViewerCommand command) {
+        if (Count < Capacity) Commands[Count++] = command;
+    }
+
+    ViewerCommand Commands[Capacity] = {};
+    uint8_t Count = 0;
+};
+
 // Speeds in quarters of the game's own 60 frames a second, from QuarterSpeed on.
 inline constexpr uint8_t SpeedQuarters[] = {1, 2, 4, 8, 16};
 constexpr int NormalSpeedIndex = 2;

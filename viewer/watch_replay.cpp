@@ -26,7 +26,6 @@ void Watch(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
     EndGameOnExit endOnExit(host);
     host.Open();
     if (Running.load() != 1 || !viewer.Begin()) return;
-    ViewerCommand commands[8];
     for (;;) {
         host.WaitForFrame();
         host.SampleKeys();
@@ -35,8 +34,8 @@ void Watch(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
             Report(host, false);
             return;
         }
-        const int count = console.TakeViewerCommands(commands);
-        for (int i = 0; i < count; ++i) viewer.Apply(commands[i]);
+        const ViewerCommands& commands = console.ViewerKeys();
+        for (int i = 0; i < commands.Count; ++i) viewer.Apply(commands.Commands[i]);
         console.ShowViewerStatus(StatusOf(viewer));
         host.Present(viewer.Shown());
         if (viewer.Advance() == ViewerTick::Ended) {

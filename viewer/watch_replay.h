@@ -12,9 +12,8 @@ class ConsoleHost;
 // for the status (the side panel's bottom rows, or the title).
 class ViewerConsole {
 public:
-    // The viewer's commands that came with the last SampleKeys, in order; at most
-    // ControlEvents::Capacity of them.
-    virtual int TakeViewerCommands(ViewerCommand (&commands)[8]) = 0;
+    // The viewer's commands that came with the last SampleKeys, in order.
+    virtual const ViewerCommands& ViewerKeys() const = 0;
     // Called before each Present with the status of the frame about to be shown.
     virtual void ShowViewerStatus(const ViewerStatus& status) = 0;
 

@@ -14,4 +14,13 @@ void AddControlEvents(const INPUT_RECORD* records, uint32_t count, ControlEvents
     }
 }
 
+void AddViewerCommands(const INPUT_RECORD* records, uint32_t count, ViewerCommands& commands) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+        for (const ViewerKeyCode& key : ViewerKeyCodes) {
+            if (key.VirtualKey == records[i].Event.KeyEvent.wVirtualKeyCode) commands.Add(key.Command);
+        }
+    }
+}
+
 }  // namespace zirk

@@ -12,6 +12,8 @@
 #include "platform/windows/replay_file.h"
 #include "platform/windows/wide_name.h"
 #include "platform/windows/windows_console_host.h"
+#include "viewer/replay_viewer.h"
+#include "viewer/watch_replay.h"
 
 int wmain(int argc, wchar_t** argv) {
     using namespace zirk;
@@ -35,6 +37,11 @@ int wmain(int argc, wchar_t** argv) {
         options.HoldCloseUntilClosed = true;
     }
 
+    if (options.Replay.Active) {
+        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script));
+        WindowsConsoleHost host(std::move(options));
+        return WatchReplayAsProgram(host, host, viewer);
+    }
     WindowsConsoleHost host(std::move(options));
     int status = RunGameAsProgram(host, recording);
     if (recording != nullptr && !record.Finish()) {

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "state/input_state.h"
+#include "state/player_state.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
+#include "viewer/stack_reveal.h"
 
 namespace zirk {
 
@@ -78,7 +82,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)) {}
+    : options_(std::move(options)) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -225,9 +229,9 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
     Controls.Clear();
-    if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
-    } else {
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
+    if (!options_.Replay.Active) {
         for (const GameKey& key : GameKeys) {
             if (GetAsyncKeyState(key.VirtualKey) < 0) Keys[0] |= key.Bit;
         }
@@ -239,6 +243,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (BlockingInput) {
         if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
         AddControlEvents(records, std::min(count, MaxInputRecords), Controls);
+        if (options_.Replay.Active) AddViewerCommands(records, std::min(count, MaxInputRecords), viewerKeys_);
         FlushConsoleInputBuffer(StandardInput);
         return;
     }
@@ -248,6 +253,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
     count = std::min(count, MaxInputRecords);
     AddControlEvents(records, count, Controls);
+    if (options_.Replay.Active) AddViewerCommands(records, count, viewerKeys_);
     // A flush would also discard events that arrived after the peek, unseen (under
     // Wine nearly every one): remove only what was looked at, unless more than fit
     // were waiting.
@@ -267,7 +273,19 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
                         COORD{0, 0}, &target);
 }
 
+void WindowsConsoleHost::ShowViewerStatus(const ViewerStatus& status) {
+    char16_t title[ViewerTitleCapacity];
+    FormatViewerTitle(status, title);
+    if (std::char_traits<char16_t>::compare(title, shownTitle_, ViewerTitleCapacity) == 0) return;
+    std::copy(std::begin(title), std::end(title), std::begin(shownTitle_));
+    SetConsoleTitleW(reinterpret_cast<const wchar_t*>(title));
+}
+
 void WindowsConsoleHost::ShowReport(const char16_t* text) {
+    // A copy: the game's own grid is never drawn into from outside the game.
+    ScreenBuffer whole = GameScreen;
+    DrawWholeStack(Players[0], whole);
+    Present(whole);
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(ReportCaption),
                 ReportBoxStyle);
 }

@@ -3,15 +3,16 @@
 #include <cstdint>
 
 #include "host/console_host.h"
-#include "platform/headless/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
+#include "viewer/watch_replay.h"
 
 namespace zirk {
 
 // The game's native home: a private 80 by 50 screen buffer of the Windows console,
-// paced by the performance counter, keys read straight from the keyboard.
-class WindowsConsoleHost final : public ConsoleHost {
+// paced by the performance counter, keys read straight from the keyboard. Watching a
+// replay, the keys steer the viewer and the title shows where the replay is.
+class WindowsConsoleHost final : public ConsoleHost, public ViewerConsole {
 public:
     WindowsConsoleHost() = default;
     explicit WindowsConsoleHost(ConsoleOptions options);
@@ -27,7 +28,10 @@ public:
     void WaitForFrame() override;
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
+    // The whole stack, every block visible, in the console behind the report's box.
     void ShowReport(const char16_t* text) override;
+    const ViewerCommands& ViewerKeys() const override { return viewerKeys_; }
+    void ShowViewerStatus(const ViewerStatus& status) override;
 
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
     // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
@@ -53,7 +57,8 @@ private:
     void ClearFields();
     bool IsOpen = false;
     ConsoleOptions options_;
-    ScriptPlayback replay_;
+    ViewerCommands viewerKeys_;
+    char16_t shownTitle_[ViewerTitleCapacity] = {};
     // Set while an open host holds close events, until its Close: the one thing the
     // control handler's thread reads besides Running. Never closed, as a handler may
     // still be waiting on it.
