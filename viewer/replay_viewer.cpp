@@ -18,7 +18,8 @@ static_assert(std::size(SpeedQuarters) == 5 && SpeedQuarters[NormalSpeedIndex] =
 ReplayViewer::ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity)
     : feed_(seed, std::move(script)),
       capacity_(snapshotCapacity < 2 ? 2 : snapshotCapacity),
-      snapshots_(std::make_unique<Snapshot[]>(capacity_)),
+      // Not zeroed: a slot becomes resident memory only once a snapshot is taken into it.
+      snapshots_(std::make_unique_for_overwrite<Snapshot[]>(capacity_)),
       shown_(std::make_unique<ScreenBuffer>()) {}
 
 bool ReplayViewer::Begin() {
