@@ -11,8 +11,8 @@ namespace zirk {
 // Where a replay's script stands: the run the next frame comes from and the frames of it
 // already played. A plain value, so a snapshot can keep it beside the records.
 struct ScriptCursor {
-    size_t Run = 0;
-    uint32_t IntoRun = 0;
+    size_t Run;
+    uint32_t IntoRun;
 };
 
 // The console a watched game runs over: each frame's keys from the recorded script, an
@@ -42,7 +42,7 @@ public:
 private:
     uint32_t seed_;
     std::vector<ScriptRun> script_;
-    ScriptCursor cursor_;
+    ScriptCursor cursor_ = {0, 0};
     bool endsHere_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "game/game_records.h"
@@ -14,17 +15,19 @@
 namespace zirk {
 
 static_assert(std::size(SpeedQuarters) == 5 && SpeedQuarters[NormalSpeedIndex] == 4);
+// Left as they are until a snapshot is taken into them, so an unused slot costs no resident memory.
+static_assert(std::is_trivially_default_constructible_v<GameSnapshot> && std::is_trivially_default_constructible_v<ScriptCursor>);
 
 ReplayViewer::ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity)
     : feed_(seed, std::move(script)),
       capacity_(snapshotCapacity < 2 ? 2 : snapshotCapacity),
       // Not zeroed: a slot becomes resident memory only once a snapshot is taken into it.
-      snapshots_(std::make_unique_for_overwrite<Snapshot[]>(capacity_)),
+      snapshots_(new Snapshot[capacity_]),
       shown_(std::make_unique<ScreenBuffer>()) {}
 
 bool ReplayViewer::Begin() {
     ResetGameRecords();
-    feed_.MoveTo({});
+    feed_.MoveTo({0, 0});
     count_ = 0;
     interval_ = FirstSnapshotInterval;
     paused_ = false;
