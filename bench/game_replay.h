@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bench/game_snapshot.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk::bench {
 

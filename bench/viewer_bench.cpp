@@ -11,7 +11,7 @@
 
 #include "host/running.h"
 #include "host/main_loop.h"
-#include "platform/headless/script_file.h"
+#include "script/script_file.h"
 #include "viewer/replay_viewer.h"
 
 namespace zirk::bench {

@@ -31,7 +31,8 @@ constexpr char16_t GradeNames[][2] = {
     {u'S', u'8'},  // 16
     {u'S', u'9'},  // 17
 };
-static_assert(std::size(GradeNames) == GradeCap + 1);
+static_assert(std::size(GradeNames) == GradeCap + 1,
+              "GradeNames needs a name for every grade, 0 to GradeCap");
 
 constexpr const char16_t* MedalNames[] = {
     u"None",
@@ -39,7 +40,8 @@ constexpr const char16_t* MedalNames[] = {
     u"Silver",
     u"Gold",
 };
-static_assert(std::size(MedalNames) == GoldMedal + 1);
+static_assert(std::size(MedalNames) == GoldMedal + 1,
+              "MedalNames needs a name for every medal, none to gold");
 
 // Appends to a fixed buffer; whatever would not fit (one unit kept for the terminating
 // zero) is cut off rather than written past the end.

@@ -18,7 +18,8 @@ inline constexpr uint8_t FrameHundredths[] = {
     66, 68, 70, 71, 73, 75, 76, 78, 80, 81,
     83, 85, 86, 88, 90, 91, 93, 95, 96, 98,
 };
-static_assert(std::size(FrameHundredths) == ClockBase);
+static_assert(std::size(FrameHundredths) == ClockBase,
+              "FrameHundredths needs one entry per frame of a second (ClockBase)");
 
 constexpr bool FrameHundredthsTruncated() {
     for (int f = 0; f < ClockBase; ++f) {
@@ -26,7 +27,7 @@ constexpr bool FrameHundredthsTruncated() {
     }
     return true;
 }
-static_assert(FrameHundredthsTruncated());
+static_assert(FrameHundredthsTruncated(), "FrameHundredths must be each frame's hundredths, truncated");
 
 // The decimal digits of value, least significant first, into digits; returns how many.
 constexpr int MaxDecimalUnits = 10;  // 4294967295

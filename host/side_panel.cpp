@@ -13,7 +13,8 @@ const uint16_t MedalColours[4] = {
     0x07,                    // silver: grey
     0x0E,                    // gold: yellow
 };
-static_assert(sizeof(MedalColours) / sizeof(MedalColours[0]) == 4);
+static_assert(sizeof(MedalColours) / sizeof(MedalColours[0]) == 4,
+              "MedalColours needs a colour for none, bronze, silver and gold");
 
 const char16_t MedalShortNames[6][3] = {
     u"AC",  // AllClear
@@ -23,7 +24,8 @@ const char16_t MedalShortNames[6][3] = {
     u"RO",  // ROtate
     u"CO",  // COmbo
 };
-static_assert(sizeof(MedalShortNames) / sizeof(MedalShortNames[0]) == Medal::Count);
+static_assert(sizeof(MedalShortNames) / sizeof(MedalShortNames[0]) == Medal::Count,
+              "MedalShortNames needs a name for every medal (Medal::Count)");
 
 namespace {
 

@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "host/exit_status.h"
+
 #ifndef ZIRK_VERSION
 #error "ZIRK_VERSION must name the project's version (set by CMake)"
 #endif
 
 namespace zirk {
-
-// The exit status of a bad command line or a file that cannot be used.
-constexpr int BadInputStatus = 2;
 
 // One line on standard error for input the game cannot use; returns BadInputStatus.
 inline int RefuseInput(const std::string& problem) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/console_host.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk {
 

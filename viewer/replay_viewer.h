@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "render/screen_buffer.h"
 #include "state/clock.h"
 #include "viewer/game_snapshot.h"

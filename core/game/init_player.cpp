@@ -11,7 +11,8 @@ namespace zirk {
 namespace {
 
 constexpr int16_t WellScreenX[] = {110, 430};
-static_assert(sizeof(WellScreenX) / sizeof(WellScreenX[0]) == sizeof(Players) / sizeof(Players[0]));
+static_assert(sizeof(WellScreenX) / sizeof(WellScreenX[0]) == sizeof(Players) / sizeof(Players[0]),
+              "WellScreenX needs one well position per player");
 constexpr int16_t WellScreenY = 390;
 constexpr uint32_t ClearedByInit = StateFlags::GameOver | StateFlags::ShowPiece | StateFlags::ShowNext;
 

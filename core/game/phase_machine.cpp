@@ -94,7 +94,7 @@ void DispatchPhase(PlayerState& player) {
     }
 }
 
-void DisplayPlayer(PlayerState& player) {
+void DisplayPlayer(const PlayerState& player) {
     // Requests of equal depth are drawn newest first, so this order decides what covers what.
     if (player.StateFlags & StateFlags::ShowPiece) {
         DrawPiece(player, PieceView::PlayView);

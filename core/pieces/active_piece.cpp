@@ -33,9 +33,11 @@ constexpr AutoRepeatRow AutoRepeatTable[] = {
     {500, 8},
     {FastLevel, 6},
 };
-static_assert(sizeof(AutoRepeatTable) / sizeof(AutoRepeatTable[0]) == 3);
+static_assert(sizeof(AutoRepeatTable) / sizeof(AutoRepeatTable[0]) == 3,
+              "AutoRepeatTable has three rows: from level 0, from 500, from FastLevel");
 static_assert(AutoRepeatTable[0].FromLevel == 0 && AutoRepeatTable[0].FromLevel < AutoRepeatTable[1].FromLevel &&
-              AutoRepeatTable[1].FromLevel < AutoRepeatTable[2].FromLevel);
+              AutoRepeatTable[1].FromLevel < AutoRepeatTable[2].FromLevel,
+              "AutoRepeatTable starts at level 0 and its FromLevel rises row by row");
 
 uint8_t AutoRepeatDelay(uint16_t level) {
     uint8_t delay = AutoRepeatTable[0].Delay;

@@ -31,8 +31,10 @@ inline constexpr uint16_t PieceShapes[][4] = {
     /* O */ {Shape("..../.XX./.XX./...."), Shape("..../.XX./.XX./...."), Shape("..../.XX./.XX./...."), Shape("..../.XX./.XX./....")},
     /* T */ {Shape("..../XXX./.X../...."), Shape(".X../.XX./.X../...."), Shape("..../.X../XXX./...."), Shape(".X../XX../.X../....")},
 };
-static_assert(CountOf(PieceShapes) == PieceType::T - PieceType::I + 1);
-static_assert(PieceShapes[0][0] == 0x00F0 && PieceShapes[0][1] == 0x4444);
+static_assert(CountOf(PieceShapes) == PieceType::T - PieceType::I + 1,
+              "PieceShapes needs one row of four rotations per piece type, I to T");
+static_assert(PieceShapes[0][0] == 0x00F0 && PieceShapes[0][1] == 0x4444,
+              "PieceShapes row 0 is the I piece: flat 0x00F0, upright 0x4444");
 
 // Every shape is four blocks; a row left out is zero-filled and caught here.
 constexpr bool EveryShapeHasFourBlocks() {
@@ -45,7 +47,7 @@ constexpr bool EveryShapeHasFourBlocks() {
     }
     return true;
 }
-static_assert(EveryShapeHasFourBlocks());
+static_assert(EveryShapeHasFourBlocks(), "every rotation in PieceShapes must have exactly four blocks");
 
 // type 2..8, rotation, row and column 0..3.
 bool ShapeCell(uint8_t type, uint8_t rotation, int row, int column);

@@ -66,8 +66,9 @@ inline constexpr int32_t SineQuarter[] = {
     64276, 64571, 64826, 65043, 65220, 65358, 65457, 65516,
     65536,
 };
-static_assert(CountOf(SineQuarter) == 65 && SineQuarter[0] == 0 && SineQuarter[64] == 65536);
-static_assert(StrictlyRising(SineQuarter));
+static_assert(CountOf(SineQuarter) == 65 && SineQuarter[0] == 0 && SineQuarter[64] == 65536,
+              "SineQuarter holds 65 entries, 0 to 65536, a quarter turn");
+static_assert(StrictlyRising(SineQuarter), "SineQuarter must rise strictly");
 int32_t Cos256(uint8_t angle);
 int32_t Sin256(uint8_t angle);  // angles 0..127
 // 0..n-1 from the effect stream, mixed with FrameCounter; never touches the game's pieces.

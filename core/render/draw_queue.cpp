@@ -9,7 +9,7 @@ DrawQueue Draws;
 
 void QueueDraw(const Sprite* sprite, int16_t x, int16_t y, uint16_t depth, uint16_t frame,
                uint16_t colourWord, uint8_t drawFlags, int32_t repeatX, int32_t repeatY,
-               PlayerState* player) {
+               const PlayerState* player) {
     if (Draws.Count >= DrawQueueCapacity) return;
 
     DrawRequest& request = Draws.Entries[Draws.Count];

@@ -24,7 +24,7 @@ struct DrawRequest {
     uint16_t Frame;         // sprite frame: the firework's Age 0..31, otherwise 0
     // Whose playfield a StackRequest draws (DrawStack); only DrawWell's three requests carry
     // a player, every other request null.
-    PlayerState* Player;
+    const PlayerState* Player;
     DrawRequest* Next;      // drawn after this one; null at the end of the list
 };
 
@@ -48,7 +48,7 @@ extern DrawQueue Draws;
 
 void QueueDraw(const Sprite* sprite, int16_t x, int16_t y, uint16_t depth, uint16_t frame,
                uint16_t colourWord, uint8_t drawFlags, int32_t repeatX, int32_t repeatY,
-               PlayerState* player);
+               const PlayerState* player);
 // Draws every queued request in list order into the screen and empties the queue.
 int RunDrawQueue(ScreenBuffer& screen);
 

@@ -19,7 +19,7 @@ constexpr uint8_t EffectColours[] = {
     11,  // bright cyan
     9,   // bright blue
 };
-static_assert(sizeof(EffectColours) == 5);
+static_assert(sizeof(EffectColours) == 5, "EffectColours holds the five firework colours");
 
 constexpr uint16_t FireworkDepth = 115;
 constexpr uint16_t DebrisDepth = 108;

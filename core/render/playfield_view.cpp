@@ -23,7 +23,8 @@ constexpr uint8_t PieceColours[] = {
     6,  // O dark yellow
     3,  // T cyan
 };
-static_assert(sizeof(PieceColours) == PieceType::T + 1);
+static_assert(sizeof(PieceColours) == PieceType::T + 1,
+              "PieceColours needs one colour per PieceType, Empty to T");
 
 constexpr uint16_t WellDepth = 80;
 constexpr uint16_t BackgroundDepth = 60;
@@ -55,7 +56,7 @@ int8_t ViewBrightness(const PlayerState& player, PieceView view) {
     return 0;
 }
 
-void DrawWell(PlayerState& player) {
+void DrawWell(const PlayerState& player) {
     const int16_t x = player.ScreenX;
     const int16_t y = player.ScreenY;
     // Lines white on grey (0x7F); the inner spaces stay transparent.
@@ -66,7 +67,7 @@ void DrawWell(PlayerState& player) {
     QueueDraw(&WellBackground, x, y, BackgroundDepth, 0, 0, DrawFlags::Framed, FixedOne, FixedOne, &player);
 }
 
-void DrawPiece(PlayerState& player, PieceView view) {
+void DrawPiece(const PlayerState& player, PieceView view) {
     const bool next = view == PieceView::NextView;
     const uint8_t type = next ? player.NextPiece : player.CurrentPiece;
     if (type < PieceType::I || type > PieceType::T) return;  // no piece dealt yet
@@ -123,7 +124,7 @@ bool AgeBlock(FieldCell& cell, uint16_t& attribute) {
 
 }  // namespace
 
-int DrawStack(ScreenBuffer& screen, PlayerState& player, int16_t x, int16_t y) {
+int DrawStack(ScreenBuffer& screen, const PlayerState& player, int16_t x, int16_t y) {
     if (player.Field == nullptr) return 0;
     Playfield& field = *player.Field;
     const int rows = player.FieldRows < PlayfieldRows ? player.FieldRows : PlayfieldRows;

@@ -18,10 +18,11 @@ int8_t TimerBrightness(int16_t s);
 int8_t ViewBrightness(const PlayerState& player, PieceView view);
 
 // Queues the frame, the block request and the background of the player's well.
-void DrawWell(PlayerState& player);
+void DrawWell(const PlayerState& player);
 // Queues the blocks of one view of a piece.
-void DrawPiece(PlayerState& player, PieceView view);
+void DrawPiece(const PlayerState& player, PieceView view);
 // Draws the playfield blocks at once and ages their flash and fade; returns cells written.
-int DrawStack(ScreenBuffer& screen, PlayerState& player, int16_t x, int16_t y);
+// It writes the playfield (through player.Field), never the player's record.
+int DrawStack(ScreenBuffer& screen, const PlayerState& player, int16_t x, int16_t y);
 
 }  // namespace zirk

@@ -51,7 +51,8 @@ constexpr auto BlockData = Filled<2 * 2>(Space);
 constexpr auto ReadyData = FromLiteral(u"R E A D Y");
 constexpr auto GoData = FromLiteral(u"G O");
 constexpr auto BravoData = FromLiteral(u"BRAVO!");
-static_assert(ReadyData.size() == 9 && GoData.size() == 3 && BravoData.size() == 6);
+static_assert(ReadyData.size() == 9 && GoData.size() == 3 && BravoData.size() == 6,
+              "the texts READY, GO and BRAVO! changed length: the sprites' widths depend on them");
 
 // The burst, one sign per cell: '.' space (transparent), m middle dot, b bullet,
 // c white circle, s sun, q currency sign, a asterisk, X the letter X.
@@ -89,14 +90,15 @@ constexpr FireworkArt FireworkTable[] = {
     {{"........", ".....m..", "m.......", ".......m", "........", ".......m", ".....m..", "........"}},  // 31
 };
 constexpr int FireworkArtCount = sizeof(FireworkTable) / sizeof(FireworkTable[0]);
-static_assert(FireworkArtCount == 24);
+static_assert(FireworkArtCount == 24, "FireworkTable holds 24 pictures of the burst");
 
 // The row of FireworkTable that each of the 32 frames shows.
 constexpr uint8_t FireworkFrameArt[] = {
     0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7,
     8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
 };
-static_assert(sizeof(FireworkFrameArt) == FireworkFrames);
+static_assert(sizeof(FireworkFrameArt) == FireworkFrames,
+              "FireworkFrameArt needs one picture per firework frame (FireworkFrames)");
 
 // The frames step through the art in order and end on its last row.
 constexpr bool FireworkFramesInOrder() {
@@ -105,7 +107,8 @@ constexpr bool FireworkFramesInOrder() {
     }
     return FireworkFrameArt[FireworkFrames - 1] == FireworkArtCount - 1;
 }
-static_assert(FireworkFramesInOrder());
+static_assert(FireworkFramesInOrder(),
+              "FireworkFrameArt must never go back and must end on the last picture");
 
 // 0 marks a letter outside the code; the table is checked for it below.
 constexpr char16_t DecodeFireworkLetter(char letter) {

@@ -36,7 +36,7 @@ constexpr ReadyStageRow ReadyStages[] = {
 
 constexpr uint8_t LastReadyStage = 6;
 constexpr int16_t FirstStageFrames = 10;
-static_assert(CountOf(ReadyStages) == LastReadyStage);
+static_assert(CountOf(ReadyStages) == LastReadyStage, "ReadyStages needs LastReadyStage stages");
 
 // Every stage lasts, only the last has no follower, and the intro takes 100 frames.
 constexpr bool ReadyStagesTimed() {
@@ -48,7 +48,8 @@ constexpr bool ReadyStagesTimed() {
     }
     return frames == 100;
 }
-static_assert(ReadyStagesTimed());
+static_assert(ReadyStagesTimed(),
+              "ReadyStages: every stage but the last needs a timer, and the intro must take 100 frames");
 constexpr int16_t TextStep = 5;           // eighths of a cell per moving frame
 constexpr int16_t TextLift = 58;          // eighths above the middle of the well
 constexpr uint16_t ReadyDepth = 63;

@@ -72,7 +72,7 @@ constexpr GradeRow GradeTable[] = {
     {{2, 12, 13, 30}, 10},  // 49
     {{2, 12, 13, 30}, 10},  // 50
 };
-static_assert(CountOf(GradeTable) == HighestGradeRow + 1);
+static_assert(CountOf(GradeTable) == HighestGradeRow + 1, "GradeTable needs rows 0 to HighestGradeRow");
 
 // A zero would stop the points or the decay altogether: rows left short are caught here.
 constexpr bool GradeRowsFilled() {
@@ -84,7 +84,7 @@ constexpr bool GradeRowsFilled() {
     }
     return true;
 }
-static_assert(GradeRowsFilled());
+static_assert(GradeRowsFilled(), "every GradeTable row needs non-zero points and a decay interval");
 
 // Tenths, by ChainCount before the clear is counted, and rows 1..4.
 constexpr uint8_t ComboTable[][4] = {
@@ -99,7 +99,7 @@ constexpr uint8_t ComboTable[][4] = {
     {10, 15, 21, 26},
     {10, 20, 25, 30},
 };
-static_assert(CountOf(ComboTable) == LastComboRow + 1);
+static_assert(CountOf(ComboTable) == LastComboRow + 1, "ComboTable needs rows 0 to LastComboRow");
 
 // A factor below 1.0 would take points away; a row left short is zero-filled and caught here.
 constexpr bool ComboFactorsAtLeastOne() {
@@ -110,7 +110,7 @@ constexpr bool ComboFactorsAtLeastOne() {
     }
     return true;
 }
-static_assert(ComboFactorsAtLeastOne());
+static_assert(ComboFactorsAtLeastOne(), "a ComboTable factor below 10 tenths would shrink the points");
 
 // Grade g rises while InternalGrade is above GradeThreshold[g].
 constexpr uint8_t GradeThreshold[] = {
@@ -132,8 +132,10 @@ constexpr uint8_t GradeThreshold[] = {
     28,  // "S7"
     30,  // "S8"
 };
-static_assert(CountOf(GradeThreshold) == GradeCap && StrictlyRising(GradeThreshold));
-static_assert(GradeThreshold[GradeCap - 1] < HighestInternalGrade);
+static_assert(CountOf(GradeThreshold) == GradeCap && StrictlyRising(GradeThreshold),
+              "GradeThreshold needs GradeCap thresholds, strictly rising");
+static_assert(GradeThreshold[GradeCap - 1] < HighestInternalGrade,
+              "the last GradeThreshold must be reachable below HighestInternalGrade");
 
 const GradeRow& CurrentGradeRow(const PlayerState& player) {
     const uint8_t grade = player.Grading.InternalGrade;

@@ -15,7 +15,8 @@ constexpr uint8_t SkillTarget[] = {
     20,
     35,
 };
-static_assert(CountOf(SkillTarget) == GoldMedal && StrictlyRising(SkillTarget));
+static_assert(CountOf(SkillTarget) == GoldMedal && StrictlyRising(SkillTarget),
+              "SkillTarget needs one target per medal up to gold, strictly rising");
 
 // ChainCount values that give bronze, silver, gold.
 constexpr uint8_t ComboTarget[] = {
@@ -23,7 +24,8 @@ constexpr uint8_t ComboTarget[] = {
     5,
     7,
 };
-static_assert(CountOf(ComboTarget) == GoldMedal && StrictlyRising(ComboTarget));
+static_assert(CountOf(ComboTarget) == GoldMedal && StrictlyRising(ComboTarget),
+              "ComboTarget needs one target per medal up to gold, strictly rising");
 
 // Recoveries for bronze, silver, gold.
 constexpr uint8_t RecoveryTarget[] = {
@@ -31,7 +33,8 @@ constexpr uint8_t RecoveryTarget[] = {
     2,
     4,
 };
-static_assert(CountOf(RecoveryTarget) == GoldMedal && StrictlyRising(RecoveryTarget));
+static_assert(CountOf(RecoveryTarget) == GoldMedal && StrictlyRising(RecoveryTarget),
+              "RecoveryTarget needs one target per medal up to gold, strictly rising");
 
 constexpr uint32_t SectionTimeStep = 300;  // 5 s slower per medal level down
 constexpr uint16_t RecoveryHigh = 150;

@@ -13,7 +13,8 @@ inline constexpr uint16_t RotateSectionEnd[] = {
     LevelCap,
 };
 constexpr uint8_t RotateSectionCount = CountOf(RotateSectionEnd);
-static_assert(RotateSectionCount == GoldMedal && StrictlyRising(RotateSectionEnd));
+static_assert(RotateSectionCount == GoldMedal && StrictlyRising(RotateSectionEnd),
+              "RotateSectionEnd needs one section end per medal up to gold, strictly rising");
 
 constexpr uint32_t SectionTarget = 5400;  // 1:30:00 in frames
 

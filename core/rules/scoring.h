@@ -19,7 +19,7 @@ inline constexpr uint16_t SectionEnd[] = {
     900,
     LevelCap,
 };
-static_assert(CountOf(SectionEnd) == SectionCount);
+static_assert(CountOf(SectionEnd) == SectionCount, "SectionEnd needs one end level per section");
 
 // Every SectionLevels levels, but the last section ends at LevelCap.
 constexpr bool SectionEndsEvenlySpaced() {
@@ -28,7 +28,8 @@ constexpr bool SectionEndsEvenlySpaced() {
     }
     return SectionEnd[SectionCount - 1] == LevelCap && LevelCap < SectionCount * SectionLevels;
 }
-static_assert(SectionEndsEvenlySpaced());
+static_assert(SectionEndsEvenlySpaced(),
+              "every section but the last ends SectionLevels after the one before; the last at LevelCap");
 
 // Scores one lock of n full rows (0..4): level, combo, grade, sections; returns the points.
 uint32_t ScoreClear(PlayerState& player, int n);

@@ -7,15 +7,37 @@ namespace zirk {
 
 namespace {
 
-// FNV-1a of each table as it was once spelled out entry by entry; the generated tables must match.
-constexpr uint32_t Fnv1a(const DelayTable& table) {
-    uint32_t hash = 2166136261u;
-    for (uint8_t frames : table.Frames) hash = (hash ^ frames) * 16777619u;  // modulo 2^32
-    return hash;
+// The tables as the game has them, entry by entry where they change: the first level, the
+// last of each range and the first of the next, and the last level.
+struct DelayEntry {
+    uint16_t Level;
+    uint8_t Lock;
+    uint8_t LineClear;
+    uint8_t Entry;
+};
+constexpr DelayEntry ExpectedDelays[] = {
+    {500, 30, 25, 25}, {600, 30, 25, 25},
+    {601, 30, 16, 25}, {700, 30, 16, 25},
+    {701, 30, 12, 16}, {800, 30, 12, 16},
+    {801, 30, 6, 12},  {900, 30, 6, 12},
+    {901, 17, 6, 12},  {999, 17, 6, 12}, {1000, 17, 6, 12},
+};
+constexpr bool TablesHold(const DelayEntry& entry) {
+    const int index = entry.Level - TableFirstLevel;
+    return LockDelayTable[index] == entry.Lock && LineClearTable[index] == entry.LineClear &&
+           EntryDelayTable[index] == entry.Entry;
 }
-static_assert(Fnv1a(LockDelayTable) == 0xf06f31d5u);
-static_assert(Fnv1a(LineClearTable) == 0x587b3370u);
-static_assert(Fnv1a(EntryDelayTable) == 0xfd511becu);
+static_assert(TablesHold(ExpectedDelays[0]), "level 500: lock 30, line clear 25, entry 25");
+static_assert(TablesHold(ExpectedDelays[1]), "level 600: lock 30, line clear 25, entry 25");
+static_assert(TablesHold(ExpectedDelays[2]), "level 601: lock 30, line clear 16, entry 25");
+static_assert(TablesHold(ExpectedDelays[3]), "level 700: lock 30, line clear 16, entry 25");
+static_assert(TablesHold(ExpectedDelays[4]), "level 701: lock 30, line clear 12, entry 16");
+static_assert(TablesHold(ExpectedDelays[5]), "level 800: lock 30, line clear 12, entry 16");
+static_assert(TablesHold(ExpectedDelays[6]), "level 801: lock 30, line clear 6, entry 12");
+static_assert(TablesHold(ExpectedDelays[7]), "level 900: lock 30, line clear 6, entry 12");
+static_assert(TablesHold(ExpectedDelays[8]), "level 901: lock 17, line clear 6, entry 12");
+static_assert(TablesHold(ExpectedDelays[9]), "level 999: lock 17, line clear 6, entry 12");
+static_assert(TablesHold(ExpectedDelays[10]), "level 1000: lock 17, line clear 6, entry 12");
 
 constexpr uint8_t LateGameLockDelay = 15;
 constexpr uint8_t LateGamePhaseDelay = 12;

@@ -27,11 +27,11 @@ inline constexpr DelayRange DelayRanges[] = {
     {901, 1000, 17, 6, 12},  // 1000 repeats 999 and is never reached
 };
 constexpr size_t DelayRangeCount = sizeof(DelayRanges) / sizeof(DelayRanges[0]);
-static_assert(DelayRangeCount == 5);
+static_assert(DelayRangeCount == 5, "the delays change at 601, 701, 801 and 901: five ranges");
 
 // Levels 500..1000, one entry each.
 constexpr int DelayTableSize = DelayRanges[DelayRangeCount - 1].LastLevel - TableFirstLevel + 1;
-static_assert(DelayTableSize == 501);
+static_assert(DelayTableSize == 501, "the delay tables hold levels 500 to 1000, one entry each");
 
 // Indexed by Level - TableFirstLevel.
 struct DelayTable {
@@ -48,7 +48,7 @@ constexpr bool DelayRangesRunOn() {
     }
     return true;
 }
-static_assert(DelayRangesRunOn());
+static_assert(DelayRangesRunOn(), "DelayRanges must run from TableFirstLevel on, each range starting where the last ended");
 
 // One DelayRange column spread out to one entry per level.
 constexpr DelayTable MakeDelayTable(uint8_t DelayRange::*column) {

@@ -184,6 +184,7 @@ extern PlayerState Players[2];
 inline bool IsMaster(const PlayerState& player) { return (player.ModeFlags & ModeFlags::Master) != 0; }
 inline bool IsGameOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
 
-static_assert(sizeof(GradingRecord::SectionTimes) / sizeof(GameClock) == SectionCount);
+static_assert(sizeof(GradingRecord::SectionTimes) / sizeof(GameClock) == SectionCount,
+              "SectionTimes needs one time per section");
 
 }  // namespace zirk

@@ -5,8 +5,8 @@
 
 #include "host/console_host.h"
 #include "host/report.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/script_playback.h"
+#include "script/key_script.h"
+#include "script/script_playback.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {

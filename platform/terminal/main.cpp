@@ -6,7 +6,7 @@
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
-#include "platform/headless/script_file.h"
+#include "script/script_file.h"
 #include "platform/terminal/record_file.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_options.h"

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk {
 

@@ -19,6 +19,7 @@
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/tmux_advice.h"
 
 namespace zirk {
 namespace {
@@ -47,8 +48,8 @@ constexpr std::string_view LegacyKeysNotice =
     "zirk: this terminal does not report key releases, so held keys were guessed.\n";
 constexpr std::string_view ReleasingTerminalsNotice =
     "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them.\n";
-constexpr std::string_view TmuxNotice =
-    "tmux passes no releases on; set -sg escape-time 10 makes Escape quick.\n";
+constexpr std::string_view TmuxNotice = "tmux passes no releases on.\n";
+constexpr std::string_view TmuxEscapeTimeNotice = "set -sg escape-time 10 makes Escape quick in tmux.\n";
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
@@ -229,6 +230,9 @@ void TerminalHost::Close() {
         const std::string_view advice = insideTmux_ ? TmuxNotice : ReleasingTerminalsNotice;
         [[maybe_unused]] ssize_t written = write(STDERR_FILENO, LegacyKeysNotice.data(), LegacyKeysNotice.size());
         written = write(STDERR_FILENO, advice.data(), advice.size());
+        if (insideTmux_ && TmuxEscapeTimeIsSlow()) {
+            written = write(STDERR_FILENO, TmuxEscapeTimeNotice.data(), TmuxEscapeTimeNotice.size());
+        }
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.

@@ -11,7 +11,7 @@
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_buffer.h"
-#include "platform/headless/script_playback.h"
+#include "script/script_playback.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/terminal_options.h"
 #include "render/screen_buffer.h"

@@ -41,7 +41,7 @@ constexpr size_t RealTimeSignalsAtMost = 0;
 #endif
 static_assert(std::size(StopSignals) + std::size(CrashSignals) + std::size(IgnoredSignals) +
                   std::size(OtherSignals) + RealTimeSignalsAtMost <=
-              HandledSignalCapacity);
+              HandledSignalCapacity, "more signals are handled than HandledSignalCapacity holds");
 
 void Wake() {
     const int savedErrno = errno;

@@ -10,7 +10,8 @@ namespace {
 // Room for the pending run to be written out and a new one to be formatted after it.
 constexpr size_t RoomForTwoRuns = 2 * KeyRecord::TailCapacity;
 // A cut leaves at least one chunk in the stored text, and with it the whole seed line.
-static_assert(PageRecord::Capacity > KeyRecord::BufferCapacity + RoomForTwoRuns);
+static_assert(PageRecord::Capacity > KeyRecord::BufferCapacity + RoomForTwoRuns,
+              "PageRecord::Capacity must hold a KeyRecord buffer and two runs, so a cut keeps the seed line");
 
 }  // namespace
 

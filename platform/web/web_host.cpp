@@ -4,7 +4,7 @@
 
 #include "host/report.h"
 #include "host/running.h"
-#include "tools/zirk-sim/text_output.h"
+#include "script/text_output.h"
 
 namespace zirk {
 
@@ -56,7 +56,7 @@ void WebHost::Present(const ScreenBuffer& screen) { presented_ = screen; }
 
 void WebHost::ShowReport(const char16_t* text) {
     report_.clear();
-    sim::AppendUtf8(report_, text);
+    AppendUtf8(report_, text);
     reportShown_ = true;
 }
 

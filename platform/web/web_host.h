@@ -6,8 +6,8 @@
 
 #include "host/console_host.h"
 #include "host/control_events.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/script_playback.h"
+#include "script/key_script.h"
+#include "script/script_playback.h"
 #include "platform/web/page_record.h"
 #include "platform/web/web_keys.h"
 #include "render/screen_buffer.h"

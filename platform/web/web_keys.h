@@ -32,16 +32,32 @@ inline constexpr PageControlKey PageControlKeys[] = {
     {"F4", ControlEvent::RunFrames},
 };
 
-// Every game key once, and nothing else.
-constexpr bool EachKeyBitOnce() {
+// Every game key once, and nothing else: each check names what is wrong.
+constexpr unsigned PageGameKeyBits = KeyBits::Rotation | KeyBits::Arrows;
+constexpr bool EveryRowIsOneGameKey() {
+    for (const PageGameKey& key : PageGameKeys) {
+        if (key.Bit == 0 || (key.Bit & (key.Bit - 1)) != 0 || (key.Bit & PageGameKeyBits) != key.Bit) return false;
+    }
+    return true;
+}
+constexpr bool NoGameKeyTwice() {
     unsigned seen = 0;
     for (const PageGameKey& key : PageGameKeys) {
-        if ((seen & key.Bit) != 0 || (key.Bit & (KeyBits::Rotation | KeyBits::Arrows)) != key.Bit) return false;
+        if ((seen & key.Bit) != 0) return false;
         seen |= key.Bit;
     }
-    return seen == (KeyBits::Rotation | KeyBits::Arrows);
+    return true;
 }
-static_assert(EachKeyBitOnce());
+constexpr bool EveryGameKeyHasARow() {
+    unsigned seen = 0;
+    for (const PageGameKey& key : PageGameKeys) seen |= key.Bit;
+    return seen == PageGameKeyBits;
+}
+static_assert(EveryRowIsOneGameKey(), "a PageGameKeys row must name one bit of KeyBits::Rotation or KeyBits::Arrows");
+static_assert(NoGameKeyTwice(),
+              "a game key has two rows in PageGameKeys: the page maps one code to each key (a second code "
+              "for a key is a new table, not a row here)");
+static_assert(EveryGameKeyHasARow(), "a game key (D, S, A or an arrow) has no row in PageGameKeys");
 
 // The game keys from a browser's key events, sampled once per frame. A key is down from
 // its keydown to its keyup; a key pressed and released between two samples counts as

@@ -10,7 +10,7 @@
 
 #include "host/main_loop.h"
 #include "host/running.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keys.h"
@@ -18,8 +18,8 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
-#include "tools/zirk-sim/state_json.h"
-#include "tools/zirk-sim/text_output.h"
+#include "script/state_json.h"
+#include "script/text_output.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ using namespace zirk;
 enum class PageState : int { Running = 0, GameOver = 1, Stopped = 2, FrameLimit = 3 };
 // By PageState: what window.zirk.ended() says, and the end in the state zirk-sim prints.
 constexpr const char* PageStateNames[] = {"running", "gameover", "escape", "frames"};
-static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1);
+static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1,
+              "PageStateNames needs a name for every PageState");
 
 // The page's console host and the state of its frame loop: one for the page's life.
 struct WebGame {
@@ -143,17 +144,17 @@ EMSCRIPTEN_KEEPALIVE void zirk_control(int control) {
 // The grid as it stands, exactly as zirk-sim --dump screen prints it.
 EMSCRIPTEN_KEEPALIVE const char* zirk_screen_text() {
     Game.Text.clear();
-    sim::AppendScreen(Game.Text, GameScreen);
+    AppendScreen(Game.Text, GameScreen);
     return Game.Text.c_str();
 }
 
 // The run and player 0's record, as zirk-sim --dump state prints them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
     const bool ended = Game.State == PageState::GameOver || Game.State == PageState::Stopped;
-    const sim::RunSummary run{Game.FramesRun, ended ? PageStateNames[static_cast<int>(Game.State)] : nullptr,
+    const RunSummary run{Game.FramesRun, ended ? PageStateNames[static_cast<int>(Game.State)] : nullptr,
                               TickSeed, FrameCounter, Running.load()};
     Game.Text.clear();
-    sim::AppendStateJson(Game.Text, run, Input, Players[0]);
+    AppendStateJson(Game.Text, run, Input, Players[0]);
     return Game.Text.c_str();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/headless/replay.h"
+#include "script/replay.h"
 
 namespace zirk {
 

@@ -6,7 +6,7 @@
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/record_file.h"
 #include "platform/windows/replay_file.h"

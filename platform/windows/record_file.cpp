@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "platform/windows/wide_name.h"
 
 namespace zirk {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/headless/script_file.h"
+#include "script/script_file.h"
 #include "platform/windows/wide_name.h"
 
 namespace zirk {

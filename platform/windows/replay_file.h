@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk {
 

@@ -18,16 +18,19 @@
 
 namespace zirk {
 
-static_assert(sizeof(CharInfo) == sizeof(CHAR_INFO));
-static_assert(offsetof(CharInfo, Char) == offsetof(CHAR_INFO, Char));
-static_assert(offsetof(CharInfo, Attributes) == offsetof(CHAR_INFO, Attributes));
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
+static_assert(sizeof(CharInfo) == sizeof(CHAR_INFO), "CharInfo must have the layout of CHAR_INFO");
+static_assert(offsetof(CharInfo, Char) == offsetof(CHAR_INFO, Char),
+              "CharInfo must have the layout of CHAR_INFO");
+static_assert(offsetof(CharInfo, Attributes) == offsetof(CHAR_INFO, Attributes),
+              "CharInfo must have the layout of CHAR_INFO");
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "a cell's char16_t is written as a wchar_t");
 
 namespace {
 
 constexpr wchar_t ConsoleTitle[] = L"ZIRK Console \"20G Invisible Master Mode\"";
 constexpr UINT ReportBoxStyle = MB_SYSTEMMODAL | MB_ICONINFORMATION;  // 0x1040
-static_assert(ReportBoxStyle == 0x1040);
+static_assert(ReportBoxStyle == 0x1040,
+              "the report's message box is system-modal with the information icon (0x1040)");
 constexpr DWORD TextModeBuffer = CONSOLE_TEXTMODE_BUFFER;
 constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace {
 

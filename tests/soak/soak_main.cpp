@@ -2,13 +2,16 @@
 // and checks the game's invariants after every frame.
 //
 //   zirk-soak [--first-seed S] [--games N] [--frames-per-game F] [--total-frames T]
-//             [--style random|player|both] [--late-starts on|off] [--write-script PATH]
+//             [--style random|player|both] [--late-starts on|off] [--careful on|off]
+//             [--write-script PATH]
 //
 // Games use the tick seeds S, S+1, ...; each runs until it tops out or F frames have passed
 // (or a while after it is completed). The run ends after N games, or once T frames have been
 // played in all, whichever comes first. The keys come from a restless random hand, from the
 // autoplayer, or from each in turn (both, the default). With late starts on (the default),
-// every other autoplayed game is taken up after its intro at a late level and clock.
+// every other autoplayed game is taken up after its intro at a late level and clock. A
+// careful autoplayer (off by default) never slips and lets each piece lock by itself: its
+// games are slow and long, as a pinned recording wants.
 // --write-script saves the keys of the
 // last game as a zirk-sim key script. Exit status 0 when every frame passed every check.
 #include <chrono>
@@ -37,6 +40,7 @@ struct SoakOptions {
     bool PlayerGames = true;
     std::string ScriptPath;       // empty: none written
     bool LateStarts = true;
+    bool Careful = false;         // the autoplayer never slips and lets each piece lock
 };
 
 bool ParseNumber(const char* text, uint64_t& value) {
@@ -59,6 +63,10 @@ bool ParseOptions(int argc, char** argv, SoakOptions& options) {
         }
         if (name == "--late-starts" && (text == "on" || text == "off")) {
             options.LateStarts = text == "on";
+            continue;
+        }
+        if (name == "--careful" && (text == "on" || text == "off")) {
+            options.Careful = text == "on";
             continue;
         }
         if (name == "--write-script") {
@@ -118,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: zirk-soak [--first-seed S] [--games N] [--frames-per-game F] "
                      "[--total-frames T] [--style random|player|both] [--late-starts on|off] "
-                     "[--write-script PATH]  "
+                     "[--careful on|off] [--write-script PATH]  "
                      "(N or T needed)\n");
         return 2;
     }
@@ -138,7 +146,7 @@ int main(int argc, char** argv) {
         zirk::ResetGameGlobals();
         zirk::soak::InvariantChecker checker;
         const bool byPlayer = options.PlayerGames && (!options.RandomGames || games % 2 == 1);
-        zirk::testing::Autoplayer player(KeySeed(seed));
+        zirk::testing::Autoplayer player(KeySeed(seed), options.Careful);
         zirk::HeadlessHost host(
             seed, byPlayer ? std::vector<zirk::ScriptRun>{} : zirk::testing::RandomKeyScript(KeySeed(seed), options.FramesPerGame));
         zirk::soak::SoakWatch watch(checker, byPlayer ? &player : nullptr, StartPointOf(byPlayer, playerGames, options));

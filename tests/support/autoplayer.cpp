@@ -198,6 +198,8 @@ uint8_t Autoplayer::SteerTowards(const PlayerState& player) {
     }
     lastColumn_ = player.PieceX;
     lastRotation_ = player.Rotation;
+    const bool inPlace = player.Rotation == target_.Rotation && player.PieceX == target_.Column;
+    if (careful_ && inPlace) return 0;
     if (framesStuck_ > GiveUpFrames) return KeyBits::Down;
 
     if (player.Rotation != target_.Rotation) {
@@ -226,7 +228,7 @@ uint8_t Autoplayer::NextKeys(const PlayerState& player) {
         }
         keys = SteerTowards(player);
     }
-    if (random_.Below(SlipChance) == 0) keys = static_cast<uint8_t>(random_.Next() & 0xFE);
+    if (!careful_ && random_.Below(SlipChance) == 0) keys = static_cast<uint8_t>(random_.Next() & 0xFE);
     lastKeys_ = keys;
     return keys;
 }

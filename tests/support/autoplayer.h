@@ -17,6 +17,9 @@ namespace zirk::testing {
 class Autoplayer {
 public:
     explicit Autoplayer(uint64_t seed) : random_(seed) {}
+    // A careful player never slips and, once the piece is in place, lets it lock by itself
+    // instead of pressing Down: slower games that last far longer.
+    Autoplayer(uint64_t seed, bool careful) : random_(seed), careful_(careful) {}
 
     // The keys for the frame that starts now, given player 0's finished previous frame.
     uint8_t NextKeys(const PlayerState& player);
@@ -31,6 +34,7 @@ private:
     uint8_t SteerTowards(const PlayerState& player);
 
     SplitMix64 random_;
+    bool careful_ = false;
     bool planned_ = false;
     Target target_{0, 0};
     uint8_t lastKeys_ = 0;

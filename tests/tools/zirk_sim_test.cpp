@@ -221,6 +221,17 @@ TEST_F(ZirkSimTest, VersionRunsNothing) {
     }
 }
 
+TEST_F(ZirkSimTest, HelpPrintsTheUsageAndRunsNothing) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--seed", "5", "-h", "/nonexistent"}}) {
+        const SimResult run = RunSim(arguments);
+        EXPECT_EQ(run.Status, 0) << arguments.size();
+        EXPECT_EQ(run.Out.rfind("Usage: zirk-sim [--seed N]", 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find("--dump WHAT"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "") << arguments.size();
+    }
+}
+
 TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
     TempFile badScript("00*10\n10 20\n  3g\n");
     const struct {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 #include "viewer/game_snapshot.h"
 
 namespace zirk::testing {

@@ -14,23 +14,22 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
+#include "host/exit_status.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/script_file.h"
+#include "script/key_script.h"
+#include "script/script_file.h"
 #include "render/screen_buffer.h"
 #include "tools/zirk-sim/options.h"
-#include "tools/zirk-sim/state_json.h"
-#include "tools/zirk-sim/text_output.h"
+#include "script/state_json.h"
+#include "script/text_output.h"
 
 namespace {
 
-constexpr int BadInput = 2;
-
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "zirk-sim: %s\n", problem.c_str());
-    return BadInput;
+    return zirk::BadInputStatus;
 }
 
 const char* EndName(zirk::GameEnd end) {
@@ -52,6 +51,7 @@ int RunSim(int argc, char** argv) {
     const sim::OptionsParse parsed = sim::ParseOptions(argc, argv);
     if (!parsed.Ok) return Fail(parsed.Error);
     const sim::SimOptions& options = parsed.Options;
+    if (options.ShowHelp) return std::fputs(sim::Usage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     if (options.ShowVersion) return std::fputs("zirk-sim " ZIRK_VERSION "\n", stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 
     KeyScript script;
@@ -71,13 +71,13 @@ int RunSim(int argc, char** argv) {
 
     std::string out;
     if (options.DumpState) {
-        const sim::RunSummary run{host.PresentCount(), EndName(end), TickSeed, FrameCounter, Running.load()};
-        sim::AppendStateJson(out, run, Input, Players[0]);
+        const RunSummary run{host.PresentCount(), EndName(end), TickSeed, FrameCounter, Running.load()};
+        AppendStateJson(out, run, Input, Players[0]);
         out += '\n';
     }
-    if (options.DumpScreen) sim::AppendScreen(out, GameScreen);
+    if (options.DumpScreen) AppendScreen(out, GameScreen);
     if (options.DumpReport && end == GameEnd::GameOver) {
-        sim::AppendUtf8(out, host.ReportText());
+        AppendUtf8(out, host.ReportText());
         out += '\n';
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("zirk-sim: unexpected error\n", stderr);
     }
-    return BadInput;
+    return zirk::BadInputStatus;
 }

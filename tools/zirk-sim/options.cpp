@@ -2,9 +2,25 @@
 
 #include <string_view>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk::sim {
+
+const char* const Usage =
+    "Usage: zirk-sim [--seed N] [--frames N] [--dump WHAT[,WHAT...]] [SCRIPT]\n"
+    "       zirk-sim --help | -h | --version\n"
+    "\n"
+    "Runs the game headless: a tick seed and a key script in, its state, screen and report out.\n"
+    "\n"
+    "Options:\n"
+    "  --seed N     the tick seed, decimal or 0x hex (default: the script's # seed line, else 0)\n"
+    "  --frames N   frames to run, at least 1 (default: the frames the script spells out)\n"
+    "  --dump WHAT  what to print, comma-separated: state, screen, report (default: state)\n"
+    "  SCRIPT       a key script file, or - for standard input (default: no keys)\n"
+    "  --help, -h   show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Bad input: one line on standard error and status 2. More in zirk-sim(1) and the README.\n";
 
 namespace {
 
@@ -35,6 +51,10 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
         const std::string_view argument = argv[i];
         if (argument == "--version") {
             options.ShowVersion = true;
+            break;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.ShowHelp = true;
             break;
         }
         const bool takesValue = argument == "--seed" || argument == "--frames" || argument == "--dump";

@@ -6,6 +6,7 @@ namespace zirk::sim {
 
 struct SimOptions {
     bool ShowVersion = false;  // --version: print the version and run nothing
+    bool ShowHelp = false;     // --help or -h: print Usage and run nothing
     bool HasSeed = false;
     uint32_t Seed = 0;
     bool HasFrames = false;
@@ -22,6 +23,9 @@ struct OptionsParse {
     SimOptions Options;
     std::string Error;  // one line naming the option
 };
+
+// What --help prints.
+extern const char* const Usage;
 
 OptionsParse ParseOptions(int argc, const char* const* argv);
 

@@ -98,6 +98,8 @@ tm send-keys -t t Escape
 expect_terminal_given_back "Escape" 0
 grep -q "does not report key releases" "$work/stderr" || fail "no word about key releases: $(cat "$work/stderr")"
 grep -q "tmux passes no releases on" "$work/stderr" || fail "no tmux advice inside tmux: $(cat "$work/stderr")"
+# The escape-time here is 10: quick enough, so no word about it.
+! grep -q "escape-time" "$work/stderr" || fail "escape-time advice with an escape-time of 10: $(cat "$work/stderr")"
 [ "$(wc -l < "$work/stderr")" -le 2 ] || fail "the key-release notice is more than two lines: $(cat "$work/stderr")"
 
 # Step mode names itself in the title, which tmux shows as the pane title; F4 ends it.

@@ -5,10 +5,8 @@
 namespace zirk {
 struct InputState;
 struct PlayerState;
-}  // namespace zirk
 
-namespace zirk::sim {
-
+// What a dump says of the run itself, beside the records (zirk-sim and the page fill it).
 struct RunSummary {
     uint32_t Frames;    // frames run
     const char* Ended;  // "gameover", "escape", or null while still running
@@ -21,4 +19,4 @@ struct RunSummary {
 // with every field by its own name and the playfield row 0 first.
 void AppendStateJson(std::string& out, const RunSummary& run, const InputState& input, const PlayerState& player);
 
-}  // namespace zirk::sim
+}  // namespace zirk

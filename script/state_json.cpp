@@ -1,10 +1,10 @@
-#include "tools/zirk-sim/state_json.h"
+#include "script/state_json.h"
 
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
 
-namespace zirk::sim {
+namespace zirk {
 
 namespace {
 
@@ -175,4 +175,4 @@ void AppendStateJson(std::string& out, const RunSummary& run, const InputState& 
     object.Close();
 }
 
-}  // namespace zirk::sim
+}  // namespace zirk

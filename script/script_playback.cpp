@@ -1,4 +1,4 @@
-#include "platform/headless/script_playback.h"
+#include "script/script_playback.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "tools/zirk-sim/text_output.h"
+#include "script/text_output.h"
 
 #include <cstdint>
 
 #include "host/utf8.h"
 #include "render/screen_buffer.h"
 
-namespace zirk::sim {
+namespace zirk {
 
 namespace {
 
@@ -51,4 +51,4 @@ void AppendScreen(std::string& out, const ScreenBuffer& screen) {
     }
 }
 
-}  // namespace zirk::sim
+}  // namespace zirk

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "host/control_events.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/script_playback.h"
+#include "script/key_script.h"
+#include "script/script_playback.h"
 
 namespace zirk {
 

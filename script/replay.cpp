@@ -1,4 +1,4 @@
-#include "platform/headless/replay.h"
+#include "script/replay.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/script_file.h"
+#include "script/script_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,9 +3,6 @@
 
 namespace zirk {
 struct ScreenBuffer;
-}
-
-namespace zirk::sim {
 
 // A zero-terminated UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf8(std::string& out, const char16_t* text);
@@ -15,4 +12,4 @@ void AppendUtf8(std::string& out, const char16_t* text);
 // print as spaces so that every line keeps its 80 columns.
 void AppendScreen(std::string& out, const ScreenBuffer& screen);
 
-}  // namespace zirk::sim
+}  // namespace zirk

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/key_script.h"
+#include "script/key_script.h"
 
 namespace zirk {
 
