@@ -14,9 +14,6 @@ constexpr uint32_t KittyEscape = 27;
 constexpr uint32_t KittyZ = 'z';
 constexpr uint32_t CtrlModifierBit = 4;
 constexpr uint32_t SynchronizedOutputMode = 2026;
-// "CSI n ~" numbers of the function keys.
-constexpr uint32_t TildeF3 = 13;
-constexpr uint32_t TildeF4 = 14;
 
 struct KeyByCode {
     uint32_t Code;
@@ -29,6 +26,9 @@ constexpr KeyByCode CharacterKeys[] = {
     {'a', TerminalKey::A}, {'A', TerminalKey::A},      {'s', TerminalKey::S},
     {'S', TerminalKey::S}, {'d', TerminalKey::D},      {'D', TerminalKey::D},
     {' ', TerminalKey::Space}, {'\r', TerminalKey::Enter}, {'\n', TerminalKey::Enter},
+    {'.', TerminalKey::Period}, {',', TerminalKey::Comma}, {'v', TerminalKey::V},
+    {'V', TerminalKey::V},     {'1', TerminalKey::Digit1}, {'2', TerminalKey::Digit2},
+    {'3', TerminalKey::Digit3}, {'4', TerminalKey::Digit4}, {'5', TerminalKey::Digit5},
 };
 
 // The keypad's own keys, which kitty tells apart from the main ones.
@@ -41,6 +41,13 @@ constexpr KeyByCode KittyKeypadKeys[] = {
 constexpr KeyByCode LetterFinals[] = {
     {'A', TerminalKey::Up},    {'B', TerminalKey::Down}, {'C', TerminalKey::Right},
     {'D', TerminalKey::Left},  {'R', TerminalKey::F3},   {'S', TerminalKey::F4},
+    {'H', TerminalKey::Home},  {'F', TerminalKey::End},
+};
+
+// "CSI n ~" keys: F3 and F4, and Home and End as xterm (1, 4) and rxvt (7, 8) send them.
+constexpr KeyByCode TildeKeys[] = {
+    {13, TerminalKey::F3}, {14, TerminalKey::F4}, {1, TerminalKey::Home},
+    {7, TerminalKey::Home}, {4, TerminalKey::End}, {8, TerminalKey::End},
 };
 
 // The Linux console's function keys: "CSI [ A" is F1 ... "CSI [ E" is F5.
@@ -271,9 +278,7 @@ void KeyDecoder::DispatchCsi(uint8_t finalByte, uint64_t timeMs, KeyEventSink& s
             if (!Find(KittyKeypadKeys, code, key)) key = TerminalKey::Other;
         }
     } else if (finalByte == '~') {
-        const uint32_t number = fields.Get(0, 0, 0);
-        if (number == TildeF3) key = TerminalKey::F3;
-        if (number == TildeF4) key = TerminalKey::F4;
+        if (!Find(TildeKeys, fields.Get(0, 0, 0), key)) key = TerminalKey::Other;
     } else if (!Find(LetterFinals, finalByte, key)) {
         key = TerminalKey::Other;
     }

@@ -21,7 +21,19 @@ enum class TerminalKey : uint8_t {
     FocusIn,
     FocusOut,
     Other,     // any other key, which only step mode looks at
+    // The keys of the replay viewer.
+    Home,
+    End,
+    Period,
+    Comma,
+    V,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
 };
+constexpr TerminalKey LastTerminalKey = TerminalKey::Digit5;
 
 enum class KeyAction : uint8_t { Press, Repeat, Release };
 

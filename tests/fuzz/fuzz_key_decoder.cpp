@@ -20,7 +20,7 @@ void Require(bool condition) {
 class CheckingSink final : public zirk::KeyEventSink {
 public:
     void OnKeyEvent(const zirk::KeyEvent& event) override {
-        Require(static_cast<uint8_t>(event.Key) <= static_cast<uint8_t>(zirk::TerminalKey::Other));
+        Require(static_cast<uint8_t>(event.Key) <= static_cast<uint8_t>(zirk::LastTerminalKey));
         Require(static_cast<uint8_t>(event.Action) <= static_cast<uint8_t>(zirk::KeyAction::Release));
         Require(event.TimeMs <= CallTimeMs);
         Require(events.empty() || events.back().TimeMs <= event.TimeMs);

@@ -93,9 +93,15 @@ TEST(KeyDecoder, DecodesEveryEncodingOfTheKeys) {
         {"\x1a\x1b[122;5u\x1b[122;5:3u\x1b[122;5:2u", "Suspend+ Suspend+"},
         // The keypad's arrows and Enter, as kitty tells them apart.
         {"\x1b[57417u\x1b[57418;1:3u\x1b[57419;1:2u\x1b[57420u\x1b[57414u", "Left+ Right- Up~ Down+ Enter+"},
-        // Every other key is a key event too: Ctrl+C, a bare Shift, Insert, Home, F1, x.
+        // Every other key is a key event too: Ctrl+C, a bare Shift, Insert, F1, x.
         {"\x03\x1b[99;5u\x1b[57441u\x1b[57441;2:3u", "Other+ Other+ Other+ Other-"},
-        {"\x1b[2~\x1b[H\x1bOP\x1b[120u\x1b[120;1:3u", "Other+ Other+ Other+ Other+ Other-"},
+        {"\x1b[2~\x1bOP\x1b[120u\x1b[120;1:3u", "Other+ Other+ Other+ Other-"},
+        // The replay viewer's keys: Home and End as xterm, rxvt, tmux and kitty send them,
+        // the digits, the stops and v as bytes and as kitty's code points.
+        {"\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[1;1:3H", "Home+ Home+ Home+ Home+ Home-"},
+        {"\x1b[F\x1bOF\x1b[4~\x1b[8~\x1b[1;1:3F", "End+ End+ End+ End+ End-"},
+        {"12345.,vV", "1+ 2+ 3+ 4+ 5+ .+ ,+ V+ V+"},
+        {"\x1b[49u\x1b[53;1:3u\x1b[46u\x1b[44;1:2u\x1b[118u", "1+ 5- .+ ,~ V+"},
         {"\x1b[I\x1b[O", "FocusIn+ FocusOut+"},
         {"\x1b" "a\x1b" "d", "A+ D+"},                      // Alt with a letter: the letter
         {"q\x7f\xc3\xa4Z", "Other+ Other+ Other+ Other+"},  // one event for the two bytes of a-umlaut

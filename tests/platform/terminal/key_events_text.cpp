@@ -4,7 +4,8 @@ namespace zirk {
 namespace {
 
 const char* const KeyNames[] = {"A",  "S",  "D",     "Left",  "Right",   "Up",      "Down",    "Esc",
-                                "F3", "F4", "Enter", "Space", "Suspend", "FocusIn", "FocusOut", "Other"};
+                                "F3", "F4", "Enter", "Space", "Suspend", "FocusIn", "FocusOut", "Other",
+                                "Home", "End", ".", ",", "V", "1", "2", "3", "4", "5"};
 const char ActionMarks[] = {'+', '~', '-'};
 
 }  // namespace
