@@ -11,6 +11,8 @@
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
+#include "viewer/replay_viewer.h"
+#include "viewer/watch_replay.h"
 
 int main(int argc, char** argv) {
     using namespace zirk;
@@ -41,6 +43,14 @@ int main(int argc, char** argv) {
         TerminalRecord.RecordFile = recordFile.Descriptor();
     }
 
+    if (options.Replay.Active) {
+        // Made before the terminal is touched: the viewer's snapshots are its one allocation.
+        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script));
+        TerminalHost host(std::move(options));
+        const int status = WatchReplayAsProgram(host, host, viewer);
+        DieOfStopSignal();
+        return status;
+    }
     TerminalHost host(std::move(options));
     int status = RunGameAsProgram(host, recording);
     TerminalRecord.Record = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +22,8 @@
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/viewer_keys.h"
+#include "viewer/stack_reveal.h"
 #include "platform/terminal/tmux_advice.h"
 
 namespace zirk {
@@ -80,7 +85,6 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      replay_(std::move(options_.Replay.Script)),
       previous_(std::make_unique<ScreenBuffer>()),
       reportScreen_(std::make_unique<ScreenBuffer>()),
       out_(OutputCapacity) {
@@ -294,15 +298,17 @@ void TerminalHost::SampleKeys() {
     }
     if (escapePending_) Controls.Add(ControlEvent::Escape);
     escapePending_ = false;
-    if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
-    } else {
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
+    if (!options_.Replay.Active) {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = held_.Sample(MonotonicMs());
     }
     // Stepping, each event is a frame of its own, even when several came in one read.
     const int handled = BlockingInput && recordCount_ > 0 ? 1 : recordCount_;
     for (int i = 0; i < handled; ++i) {
+        ViewerCommand command;
+        if (options_.Replay.Active && ViewerCommandOf(records_[i], command)) viewerKeys_.Add(command);
         switch (records_[i].Key) {
             case TerminalKey::Escape: Controls.Add(ControlEvent::Escape); break;
             case TerminalKey::F3: Controls.Add(ControlEvent::StepFrames); break;
@@ -314,10 +320,31 @@ void TerminalHost::SampleKeys() {
     recordCount_ -= handled;
 }
 
+void TerminalHost::ShowViewerStatus(const ViewerStatus& status) {
+    viewerStatus_ = status;
+    viewerStatusShown_ = true;
+}
+
+void TerminalHost::ShowViewerTitle() {
+    char16_t title[ViewerTitleCapacity];
+    FormatViewerTitle(viewerStatus_, title);
+    if (std::char_traits<char16_t>::compare(title, viewerTitle_, ViewerTitleCapacity) == 0) return;
+    std::copy(std::begin(title), std::end(title), std::begin(viewerTitle_));
+    out_.Clear();
+    out_.Append("\x1b]2;");
+    for (const char16_t* unit = title; *unit != 0; ++unit) out_.AppendUtf8(*unit);
+    out_.AppendByte('\a');
+    WriteBuffer();
+}
+
 void TerminalHost::Present(const ScreenBuffer& screen) {
     // Only a new frame's grid brings a new panel: a repaint shows the panel of the grid it
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
-    if (&screen != previous_.get()) ComposeSidePanel(Players[0], panel_);
+    if (&screen != previous_.get()) {
+        ComposeSidePanel(Players[0], panel_);
+        if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
+    }
+    if (viewerStatusShown_ && taken_ && !panelShown_) ShowViewerTitle();
     if (!taken_ || tooSmall_) {
         if (&screen != previous_.get()) *previous_ = screen;
         needFullRepaint_ = true;
@@ -368,6 +395,8 @@ void TerminalHost::ShowReport(const char16_t* text) {
     playAgainChosen_ = false;
     if (!taken_) return;
     *reportScreen_ = *previous_;
+    // The stack as it was built, every block in sight, beside the box; into a copy only.
+    DrawWholeStack(Players[0], *reportScreen_);
     DrawReportBox(*reportScreen_, ReportCaption, text, options_.PlayAgain ? PlayAgainKeys : CloseKeys);
     Present(*reportScreen_);
     // Waits also when an Escape of the last frame has already cleared Running: only the

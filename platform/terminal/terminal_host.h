@@ -11,10 +11,10 @@
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_buffer.h"
-#include "script/script_playback.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/terminal_options.h"
 #include "render/screen_buffer.h"
+#include "viewer/watch_replay.h"
 
 namespace zirk {
 
@@ -23,7 +23,9 @@ namespace zirk {
 // frame. Signals end, suspend or resize the game as the console's events would. Where
 // the terminal has room, each Present also draws the side panel from Players[0] as the
 // last frame left it, through the same diff and in the same write.
-class TerminalHost final : public ConsoleHost, private KeyEventSink {
+// Watching a replay, the keys steer the viewer and the status shows in the panel's bottom
+// rows, or in the title where there is no panel.
+class TerminalHost final : public ConsoleHost, public ViewerConsole, private KeyEventSink {
 public:
     TerminalHost();
     explicit TerminalHost(TerminalOptions options);
@@ -42,6 +44,8 @@ public:
     void ShowReport(const char16_t* text) override;
     void KeepReport(const char16_t* text) override;
     bool PlayAgain() override;
+    const ViewerCommands& ViewerKeys() const override { return viewerKeys_; }
+    void ShowViewerStatus(const ViewerStatus& status) override;
 
 private:
     static constexpr int FrameRecordLimit = 8;  // events looked at per frame; the rest are dropped
@@ -70,6 +74,7 @@ private:
     void WriteAll(const char* bytes, size_t count);
     void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
     void ShowTitleIfChanged();
+    void ShowViewerTitle();
     void AddReport(const char16_t* text);
 
     // Performance-counter state, as the console keeps it.
@@ -99,7 +104,10 @@ private:
     termios rawTermios_ = {};
 
     TerminalOptions options_;
-    ScriptPlayback replay_;
+    ViewerCommands viewerKeys_;
+    bool viewerStatusShown_ = false;  // a status came: the panel's bottom rows or the title show it
+    ViewerStatus viewerStatus_ = {};
+    char16_t viewerTitle_[ViewerTitleCapacity] = {};  // the title shown, while watching without the panel
     bool titleStepping_ = false;  // the title shows step mode
 
     // Set by the key events of the current wait.
