@@ -1,24 +1,11 @@
 #include "platform/terminal/held_keys.h"
 
-#include "state/input_state.h"
-
 namespace zirk {
 namespace {
 
-struct GameKeyBit {
-    TerminalKey Key;
-    uint8_t Bit;
-};
-
-constexpr GameKeyBit GameKeyBits[] = {
-    {TerminalKey::D, KeyBits::D},       {TerminalKey::S, KeyBits::S},         {TerminalKey::A, KeyBits::A},
-    {TerminalKey::Left, KeyBits::Left}, {TerminalKey::Right, KeyBits::Right}, {TerminalKey::Down, KeyBits::Down},
-    {TerminalKey::Up, KeyBits::Up},
-};
-
 int SlotOf(TerminalKey key) {
-    for (int i = 0; i < static_cast<int>(sizeof GameKeyBits / sizeof GameKeyBits[0]); ++i) {
-        if (GameKeyBits[i].Key == key) return i;
+    for (size_t i = 0; i < std::size(GameKeyBits); ++i) {
+        if (GameKeyBits[i].Key == key) return static_cast<int>(i);
     }
     return -1;
 }

@@ -1,11 +1,41 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "state/input_state.h"
 #include "platform/terminal/key_event.h"
 
 namespace zirk {
 
-// Which of the seven game keys are down in each frame, from the key events of the terminal.
+struct GameKeyBit {
+    TerminalKey Key;
+    uint8_t Bit;
+};
+
+// The game keys and their bits in the key byte, one slot each in this order.
+inline constexpr GameKeyBit GameKeyBits[] = {
+    {TerminalKey::D, KeyBits::D},       {TerminalKey::S, KeyBits::S},         {TerminalKey::A, KeyBits::A},
+    {TerminalKey::Left, KeyBits::Left}, {TerminalKey::Right, KeyBits::Right}, {TerminalKey::Down, KeyBits::Down},
+    {TerminalKey::Up, KeyBits::Up},
+};
+
+// True when no two rows share a key or a bit, and every bit is one bit.
+constexpr bool EachGameKeyOnce() {
+    uint8_t bits = 0;
+    for (size_t i = 0; i < std::size(GameKeyBits); ++i) {
+        const uint8_t bit = GameKeyBits[i].Bit;
+        if (bit == 0 || (bit & (bit - 1)) != 0 || (bits & bit) != 0) return false;
+        bits = static_cast<uint8_t>(bits | bit);
+        for (size_t j = 0; j < i; ++j) {
+            if (GameKeyBits[j].Key == GameKeyBits[i].Key) return false;
+        }
+    }
+    return true;
+}
+static_assert(EachGameKeyOnce(), "GameKeyBits: each row needs a key and a single key-byte bit that no other row has");
+
+// Which of the game keys (GameKeyBits) are down in each frame, from the key events of the terminal.
 // With release events a key is down from its press to its release. Without them a key byte
 // that follows the key's previous byte within the auto-repeat gap keeps the key held; any
 // other byte is a new press. Either way no press is lost: a press not yet seen by a frame is
@@ -37,7 +67,7 @@ private:
         uint64_t LastByteMs = 0;
         uint64_t HeldUntilMs = 0;   // a timed hold ends here
     };
-    static constexpr int GameKeyCount = 7;
+    static constexpr int GameKeyCount = static_cast<int>(std::size(GameKeyBits));
     static constexpr uint8_t MaxPressesWaiting = 8;
 
     static void NewPress(KeyHold& hold);

@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_diff.h"
 
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/output_buffer.h"
 
 namespace zirk {
@@ -28,7 +29,7 @@ uint32_t SgrFor(uint8_t consoleIndex, uint8_t normalBase, uint8_t brightBase) {
 void AppendColour(uint16_t attributes, OutputBuffer& out) {
     const uint8_t foreground = attributes & 0xF;
     const uint8_t background = (attributes >> 4) & 0xF;
-    out.Append("\x1b[");
+    out.Append(Escapes::ControlSequence);
     out.AppendDecimal(SgrFor(foreground, AnsiForeground, AnsiBrightForeground));
     out.AppendByte(';');
     out.AppendDecimal(SgrFor(background, AnsiBackground, AnsiBrightBackground));
@@ -36,7 +37,7 @@ void AppendColour(uint16_t attributes, OutputBuffer& out) {
 }
 
 void AppendCursorMove(uint32_t column, uint32_t row, OutputBuffer& out) {
-    out.Append("\x1b[");
+    out.Append(Escapes::ControlSequence);
     out.AppendDecimal(row + 1);
     out.AppendByte(';');
     out.AppendDecimal(column + 1);

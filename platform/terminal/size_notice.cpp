@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/screen_diff.h"
 #include "render/screen_buffer.h"
@@ -76,7 +77,7 @@ void AppendSizeNotice(uint16_t columns, uint16_t rows, bool insideTmux, OutputBu
     }
     AddText(paragraphs[count++], "Enlarge it, or press Escape to quit.");
 
-    out.Append("\x1b[0m\x1b[2J");
+    out.Append(Escapes::ClearScreen);
     if (columns == 0 || rows == 0) return;
     int lineCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -94,7 +95,7 @@ void AppendSizeNotice(uint16_t columns, uint16_t rows, bool insideTmux, OutputBu
             out.Append(std::string_view(paragraph.Text + start, length));
         });
     }
-    out.Append("\x1b[0m");
+    out.Append(Escapes::ResetColours);
 }
 
 }  // namespace zirk

@@ -1,31 +1,27 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
-
-#include <termios.h>
 
 #include "host/console_host.h"
-#include "host/side_panel.h"
-#include "platform/terminal/held_keys.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/output_buffer.h"
-#include "platform/terminal/screen_diff.h"
+#include "platform/terminal/report_log.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_options.h"
+#include "platform/terminal/terminal_ownership.h"
+#include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
 #include "viewer/watch_replay.h"
 
 namespace zirk {
 
-// The console host for POSIX terminals: raw input, the alternate screen, the kitty
-// keyboard protocol where the terminal has it, and a diff of the grid written once per
-// frame. Signals end, suspend or resize the game as the console's events would. Where
-// the terminal has room, each Present also draws the side panel from Players[0] as the
-// last frame left it, through the same diff and in the same write.
-// Watching a replay, the keys steer the viewer and the status shows in the panel's bottom
-// rows, or in the title where there is no panel.
-class TerminalHost final : public ConsoleHost, public ViewerConsole, private KeyEventSink {
+// The console host for POSIX terminals. It joins the rooms that do the work: the terminal's
+// ownership (modes, the alternate screen, giving it back, stop and continue), its input (the
+// read loop, the key decoder, held keys), and its presenting (the diff of each frame and the
+// side panel from Players[0] as the last frame left it, in one write). Here are the frame's
+// pacing, the signals served between reads, the hold while the terminal is too small, and
+// the report box with its choice to play again. Watching a replay, the keys steer the viewer
+// and its status shows in the panel's bottom rows, or in the title where there is no panel.
+class TerminalHost final : public ConsoleHost, public ViewerConsole {
 public:
     TerminalHost();
     explicit TerminalHost(TerminalOptions options);
@@ -48,34 +44,22 @@ public:
     void ShowViewerStatus(const ViewerStatus& status) override;
 
 private:
-    static constexpr int FrameRecordLimit = 8;  // events looked at per frame; the rest are dropped
-    static constexpr size_t ReadChunk = 4096;
-    static constexpr size_t ReportsReserved = 4096;  // a few games' reports before any allocation
-
-    void OnKeyEvent(const KeyEvent& event) override;
-
     void DetectTerminal();
-    void BuildRestoreBytes();
     void TakeTerminal(bool askForSize);
-    void AppendTitle();
-    void GiveTerminalBack();
     void Suspend();
 
     // Reads what has arrived, waiting up to timeoutMs (-1: until something happens),
     // then deals with signals that came meanwhile.
     void PumpInput(int timeoutMs);
-    void PumpAvailableInput();
+    void PumpAvailableInput(int64_t untilNs);
     void ServiceSignals();
-    void InputClosed();
 
-    void UpdateSize();
+    void UpdateSize() { presenter_.UpdateSize(options_.ShowPanel); }
     void HoldWhileTooSmall();
-    void RepaintNow();
-    void WriteAll(const char* bytes, size_t count);
-    void WriteBuffer() { WriteAll(out_.Data(), out_.Size()); }
-    void ShowTitleIfChanged();
-    void ShowViewerTitle();
-    void AddReport(const char16_t* text);
+    void RepaintNow() { presenter_.Repaint(ownership_.Taken()); }
+    bool RepaintWaiting() const {
+        return presenter_.FullRepaintWanted() && ownership_.Taken() && !presenter_.TooSmall();
+    }
 
     // Performance-counter state, as the console keeps it.
     bool HasPerformanceCounter = false;
@@ -83,51 +67,20 @@ private:
     int64_t LastFrameCount = 0;
 
     bool open_ = false;
-    bool tookOver_ = false;  // Open found a terminal and changed its modes
-    bool taken_ = false;  // the terminal is in our modes and shows our screen
-    bool inputClosed_ = false;
-    bool detecting_ = false;
-    bool kitty_ = false;
-    bool insideTmux_ = false;
-    bool synchronizedOutput_ = false;
-    bool resizeAsked_ = false;
-    uint16_t originalColumns_ = 0;
-    uint16_t originalRows_ = 0;
-    uint16_t columns_ = ScreenColumns;
-    uint16_t rows_ = ScreenRows;
-    bool tooSmall_ = false;
-    bool noticeShown_ = false;
-    bool needFullRepaint_ = true;
-    ScreenOrigin origin_ = {0, 0};
-    bool panelShown_ = false;
-    ScreenOrigin panelOrigin_ = {0, 0};
-    termios rawTermios_ = {};
+    bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
+    bool waitingForFrame_ = false;  // reading between frames, a Present to come
 
     TerminalOptions options_;
     ViewerCommands viewerKeys_;
-    bool viewerStatusShown_ = false;  // a status came: the panel's bottom rows or the title show it
+    bool watching_ = false;  // a viewer's status came: the title shows it where the panel does not
     ViewerStatus viewerStatus_ = {};
-    char16_t viewerTitle_[ViewerTitleCapacity] = {};  // the title shown, while watching without the panel
-    bool titleStepping_ = false;  // the title shows step mode
-
-    // Set by the key events of the current wait.
-    bool escapeSeen_ = false;
-    bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
-    bool dismissSeen_ = false;
-    bool playAgainChosen_ = false;
-    bool suspendSeen_ = false;
-    KeyEvent records_[FrameRecordLimit] = {};
-    int recordCount_ = 0;
-
-    KeyDecoder decoder_;
-    HeldKeys held_;
-    std::unique_ptr<ScreenBuffer> previous_;       // what the terminal shows now
+    TerminalWriter output_;
+    TerminalWriter errors_;
+    TerminalOwnership ownership_;
+    TerminalInput input_;
+    TerminalPresenter presenter_;
     std::unique_ptr<ScreenBuffer> reportScreen_;
-    SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
-    SidePanel shownPanel_ = {};  // what the terminal shows now
-    OutputBuffer out_;
-    uint8_t readBuffer_[ReadChunk] = {};
-    std::string reports_;  // every game's report as UTF-8, in order, printed at Close
+    ReportLog reports_;
 };
 
 }  // namespace zirk

@@ -32,7 +32,9 @@ constexpr int CrashSignals[] = {
 };
 // Ctrl+C does not end the game; an interrupt sent from elsewhere is swallowed the same way.
 constexpr int IgnoredSignals[] = {SIGINT};
-constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// A read or a change of modes from the background stops the game as Ctrl+Z does, with the
+// terminal given back while it is stopped.
+constexpr int OtherSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 
 #ifdef SIGRTMIN
 constexpr size_t RealTimeSignalsAtMost = 32;
@@ -152,7 +154,8 @@ void InstallSignalHandlers() {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnCrash, CrashFlags);
 #endif
     for (int signal : IgnoredSignals) Install(signal, SIG_IGN, 0);
-    constexpr void (*OtherHandlers[])(int) = {OnSuspend, OnContinue, OnResize};
+    constexpr void (*OtherHandlers[])(int) = {OnSuspend, OnSuspend, OnSuspend, OnContinue, OnResize};
+    static_assert(std::size(OtherHandlers) == std::size(OtherSignals), "OtherHandlers: one handler for each of OtherSignals");
     for (size_t i = 0; i < std::size(OtherSignals); ++i) Install(OtherSignals[i], OtherHandlers[i], 0);
 }
 

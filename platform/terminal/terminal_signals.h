@@ -26,7 +26,7 @@ struct TerminalHostRecord {
     char RestoreBytes[RestoreCapacity];
     volatile sig_atomic_t RestoreLength;
     volatile sig_atomic_t StopSignalled;     // the first SIGHUP, SIGTERM or SIGQUIT that came, or 0
-    volatile sig_atomic_t SuspendRequested;  // SIGTSTP
+    volatile sig_atomic_t SuspendRequested;  // SIGTSTP, SIGTTIN or SIGTTOU
     volatile sig_atomic_t Continued;         // SIGCONT
     volatile sig_atomic_t Resized;           // SIGWINCH
     int WakeRead;

@@ -138,6 +138,18 @@ public:
 
     void Signal(int signal) const { kill(child_, signal); }
 
+    // Waits for the game to end while reading none of its output; its wait status, or -1.
+    int WaitForEndUnread(int timeoutMs) {
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (waitpid(child_, &status, WNOHANG) != child_) {
+            if (Clock::now() >= end) return -1;
+            usleep(5000);
+        }
+        child_ = 0;
+        return status;
+    }
+
     // Types `total` random bytes (from `seed`) as fast as the game takes them, then Escape,
     // while emulating its output, until the game ends; whether it ended, and its wait status.
     bool Flood(size_t total, uint32_t seed, int timeoutMs, int& status) {
@@ -854,6 +866,70 @@ TEST(TerminalGame, RecordIsCompleteOnEveryWayOut) {
         EXPECT_EQ(simStatus, 0) << c.What << ": " << state;
         std::remove(file.c_str());
     }
+}
+
+// Focus reports as fast as the terminal can send them: each asks for the whole screen
+// again, but no more than one repaint a frame is ever drawn.
+TEST(TerminalGame, AFloodOfFocusReportsRepaintsAtMostOnceAFrame) {
+    const std::string file = ScratchPath("focus.keys");
+    EmulatedTerminal terminal;
+    terminal.Start(ZIRK_BINARY, {"--record", file});
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+    const size_t floodStart = terminal.Output().size();
+    std::string reports;
+    for (int i = 0; i < 64; ++i) reports += "\x1b[I";
+    terminal.WaitFor(
+        [&] {
+            terminal.Send(reports);
+            return false;
+        },
+        1000);
+    // A frame looks at eight events: an Escape behind the reports still waiting may be dropped.
+    int status = -1;
+    for (int i = 0; i < 100 && status == -1; ++i) {
+        terminal.Send("\x1b[27u");
+        status = terminal.WaitForEnd(100);
+    }
+    ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    const std::string& output = terminal.Output();
+    size_t repaints = 0;
+    for (size_t at = output.find("\x1b[2J", floodStart); at != std::string::npos; at = output.find("\x1b[2J", at + 1)) {
+        ++repaints;
+    }
+    const std::string state = Simulate(file + " --dump state", status);
+    const size_t framesAt = state.find("{\"frames\":");
+    ASSERT_EQ(framesAt, 0u) << state;
+    const long frames = std::stol(state.substr(11));
+    EXPECT_GT(repaints, 0u) << "a focus report brought no repaint";
+    EXPECT_LE(repaints, static_cast<size_t>(frames)) << frames << " frames";
+    std::remove(file.c_str());
+}
+
+// A terminal that has stopped reading: the game's output fills it and its writes wait. A
+// SIGTERM still ends the game at once, with its record complete.
+TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
+    const std::string file = ScratchPath("undrained.keys");
+    EmulatedTerminal terminal(false);
+    terminal.Start(ZIRK_BINARY, {"--record", file});
+    ASSERT_TRUE(terminal.WaitFor([&] { return PieceLeft(terminal) >= 0; }, 10000));
+    // Focus reports each bring a whole repaint, which soon fills what the terminal holds.
+    for (int i = 0; i < 40; ++i) {
+        terminal.Send("\x1b[I");
+        usleep(10000);
+    }
+    EXPECT_EQ(terminal.WaitForEndUnread(300), -1) << "the game ended before the signal";
+    terminal.Signal(SIGTERM);
+    // About 0.3 s on a quiet machine; the margin is for a loaded one.
+    const int status = terminal.WaitForEndUnread(3000);
+    ASSERT_NE(status, -1) << "still running: the game waits for a terminal that reads nothing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 40);
+    EXPECT_TRUE(script.ends_with("\n"));
+    int simStatus = 0;
+    const std::string state = Simulate(file, simStatus);
+    EXPECT_EQ(simStatus, 0) << state;
+    std::remove(file.c_str());
 }
 
 // A file that cannot be written or read, or is no key script, stops the game before the

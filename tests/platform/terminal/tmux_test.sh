@@ -161,3 +161,22 @@ type_line "fg"
 wait_for 10 game_shown || fail "fg: the game did not come back"
 tm send-keys -t t Escape
 expect_terminal_given_back "Ctrl+Z, fg, Escape" 0
+
+# SIGTTIN and SIGTTOU stop the game as Ctrl+Z does: the terminal given back while stopped.
+stopped_lines() { tm capture-pane -p -t t -S - | grep -c "Stopped" || true; }
+stopped_since() { [ "$(stopped_lines)" -gt "$1" ]; }
+for name in TTIN TTOU; do
+    start_game "sh -c 'echo \$\$ > $work/pid; exec $zirk' 2> /dev/null"
+    stopped=$(stopped_lines)
+    kill -"$name" "$(cat "$work/pid")"
+    wait_for 10 shell_back || fail "SIG$name: the terminal was not given back: $(modes)"
+    wait_for 5 stopped_since "$stopped" || fail "SIG$name: the game did not stop"
+    rm -f "$work/stopped"
+    type_line "stty -g > $work/stopped"
+    wait_for 5 file_has "$work/stopped" || fail "SIG$name: the shell did not answer"
+    cmp -s "$work/before" "$work/stopped" || fail "SIG$name: modes while stopped differ"
+    type_line "fg"
+    wait_for 10 game_shown || fail "SIG$name, fg: the game did not come back"
+    tm send-keys -t t Escape
+    expect_terminal_given_back "SIG$name, fg, Escape" 0
+done

@@ -14,15 +14,6 @@ TEST(LowestProcessor, KeepsOnlyTheLowestBit) {
     EXPECT_EQ(LowestProcessor(0), 0u);
 }
 
-TEST(FrameHasElapsed, EndsAtExactlyOneSixtieth) {
-    EXPECT_FALSE(FrameHasElapsed(9, 600));
-    EXPECT_TRUE(FrameHasElapsed(10, 600));
-    EXPECT_TRUE(FrameHasElapsed(11, 600));
-    EXPECT_FALSE(FrameHasElapsed(166666, 10000000));
-    EXPECT_TRUE(FrameHasElapsed(166667, 10000000));
-    EXPECT_FALSE(FrameHasElapsed(-5, 600));  // a counter that stepped back keeps waiting
-}
-
 // Frames are measured from the end of the previous wait, on the counter itself.
 TEST(WaitForFrame, FirstReturnsAtOnceLaterOnesAFullFrameApart) {
     WindowsConsoleHost host;

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "host/side_panel.h"
+#include "platform/terminal/output_buffer.h"
+#include "platform/terminal/terminal_layout.h"
+#include "platform/terminal/terminal_write.h"
+#include "render/screen_buffer.h"
+#include "viewer/viewer_status.h"
+
+namespace zirk {
+
+// What the terminal shows and how to change it: the terminal's size and where the grid and
+// the panel go, the diff of each frame against what is shown, written in one write, and
+// the size notice while the terminal is smaller than the game.
+class TerminalPresenter {
+public:
+    explicit TerminalPresenter(TerminalWriter& output);
+
+    // Forgets what was shown: the next frame is drawn whole, from a blank grid.
+    void Reset();
+    void SetSynchronizedOutput(bool synchronized) { synchronizedOutput_ = synchronized; }
+    // Reads the terminal's size and lays the grid and the panel out in it.
+    void UpdateSize(bool showPanel);
+    uint16_t Columns() const { return columns_; }
+    uint16_t Rows() const { return rows_; }
+    bool TooSmall() const { return layout_.TooSmall; }
+    bool PanelShown() const { return layout_.PanelShown; }
+    // A replay being watched: each new frame's panel shows its status in the bottom rows.
+    void ShowViewerStatus(const ViewerStatus& status) {
+        viewerStatus_ = status;
+        viewerStatusShown_ = true;
+    }
+
+    // The terminal's screen was cleared or changed behind our back: all of it again.
+    void ScreenLost();
+    void RequestFullRepaint() { fullRepaint_ = true; }
+    bool FullRepaintWanted() const { return fullRepaint_; }
+    // A full repaint between frames waits until a frame has passed since the last one, so
+    // that a flood of reasons (focus reports) costs one a frame at most; 0 when due now.
+    int MsUntilRepaintDue() const;
+
+    // Draws screen where shown is true (the terminal is ours) and it has room; a new frame's
+    // grid also brings a new side panel.
+    void Present(const ScreenBuffer& screen, bool shown);
+    // Draws what is shown again, whole.
+    void Repaint(bool shown);
+    // The notice, once until the size changes or the screen is lost.
+    void ShowSizeNotice(bool insideTmux);
+    void ForgetSizeNotice() { noticeShown_ = false; }
+
+    const ScreenBuffer& Shown() const { return *previous_; }
+    // The frame's buffer, for other bytes between frames.
+    OutputBuffer& Scratch() { return out_; }
+
+private:
+    void WriteOut();
+
+    bool synchronizedOutput_ = false;
+    bool fullRepaint_ = true;
+    bool noticeShown_ = false;
+    int64_t lastFullPaintNs_ = 0;
+    uint16_t columns_ = ScreenColumns;
+    uint16_t rows_ = ScreenRows;
+    TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
+    std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
+    SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
+    SidePanel shownPanel_ = {};  // what the terminal shows now
+    bool viewerStatusShown_ = false;
+    ViewerStatus viewerStatus_ = {};
+    TerminalWriter& output_;
+    OutputBuffer out_;
+};
+
+}  // namespace zirk
