@@ -16,6 +16,8 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 #include "results/best_results.h"
+#include "viewer/replay_viewer.h"
+#include "viewer/watch_replay.h"
 
 namespace {
 
@@ -83,8 +85,10 @@ int main(int argc, char** argv) {
         // A replay is not kept again; its splits are against the player's bests.
         const PersonalBests bests = BestsOf(results, "");
         options.Bests = &bests;
+        // Made before the terminal is touched: the viewer's snapshots are its one allocation.
+        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script));
         TerminalHost host(std::move(options));
-        status = RunGameAsProgram(host);
+        status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
     } else {
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);

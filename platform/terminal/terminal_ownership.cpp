@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_ownership.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <signal.h>
@@ -98,12 +99,23 @@ void TerminalOwnership::AppendTitle() {
     out_.AppendByte(Escapes::EndTitle);
     titleStepping_ = BlockingInput;
     titlePaused_ = Paused;
+    viewerTitle_[0] = 0;  // the game's title again: a viewer's is written anew
 }
 
 void TerminalOwnership::ShowTitleIfChanged() {
     if (!Taken() || (BlockingInput == titleStepping_ && Paused == titlePaused_)) return;
     out_.Clear();
     AppendTitle();
+    WriteOut();
+}
+
+void TerminalOwnership::ShowViewerTitle(const char16_t* title) {
+    if (!Taken() || std::char_traits<char16_t>::compare(title, viewerTitle_, ViewerTitleCapacity) == 0) return;
+    std::char_traits<char16_t>::copy(viewerTitle_, title, ViewerTitleCapacity);
+    out_.Clear();
+    out_.Append(Escapes::SetWindowTitle);
+    for (const char16_t* unit = title; *unit != 0; ++unit) out_.AppendUtf8(*unit);
+    out_.AppendByte(Escapes::EndTitle);
     WriteOut();
 }
 

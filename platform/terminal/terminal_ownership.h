@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include "platform/terminal/output_buffer.h"
+#include "viewer/viewer_status.h"
 #include "platform/terminal/terminal_write.h"
 
 namespace zirk {
@@ -44,6 +45,8 @@ public:
     void ReleaseSignals();
 
     void ShowTitleIfChanged();
+    // The title a replay being watched shows where the panel does not: written when it changes.
+    void ShowViewerTitle(const char16_t* title);
 
     bool TookOver() const { return hold_ != TerminalHold::Untouched; }
     bool Taken() const { return hold_ == TerminalHold::Ours; }
@@ -62,6 +65,7 @@ private:
     bool resizeAsked_ = false;
     bool titleStepping_ = false;  // the title shows step mode
     bool titlePaused_ = false;    // the title says "Paused"
+    char16_t viewerTitle_[ViewerTitleCapacity] = {};  // the viewer's title shown
     uint16_t originalColumns_ = 0;
     uint16_t originalRows_ = 0;
     termios rawTermios_ = {};
