@@ -47,10 +47,9 @@ constexpr const char* HelpOptions =
     "\n"
     "Options:\n"
     "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
-    "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
-    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n"
+    "  --replay FILE  watch the game in FILE again (one game), with the keys below\n"
     "  --replay best|last|N\n"
-    "                 play a kept game again: the best, the last one played, or the\n"
+    "                 watch a kept game again: the best, the last one played, or the\n"
     "                 N-th of --scores (a file of such a name: ./best)\n"
     "  --scores       print the ten best kept games and the best time of each section\n"
     "  --rebuild-results\n"
@@ -73,6 +72,11 @@ constexpr const char* TerminalKeysFileHelp =
     "repeat delay: xset r rate 180 40 (X), the desktop's keyboard settings or kbdrate\n"
     "(Linux console) shorten it; kitty, foot, Ghostty or WezTerm have no such delay.\n";
 constexpr const char* ConsoleKeysFileHelp = "zirk.conf is %APPDATA%\\ZIRK\\zirk.conf.\n";
+constexpr const char* ViewerHelp =
+    "Watching a replay: Space pauses and plays on; Right, Left 10 s forwards, backwards;\n"
+    "Up, Down 1 minute; . and , a frame forwards, backwards while paused; 1 to 5 speed\n"
+    "1/4x, 1/2x, 1x, 2x, 4x; Home, End the first, the last frame; v shows hidden blocks;\n"
+    "Escape ends it.\n";
 constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
 constexpr const char* HelpEnd =
     "\n"
@@ -124,6 +128,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(hasPanel ? command_line::PanelHelp : command_line::WidePanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
                 std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
+                std::fputs(command_line::ViewerHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
                 std::fputs(command_line::KeptHelp, stdout);

@@ -21,6 +21,7 @@
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"
+#include "viewer/stack_reveal.h"
 #include "platform/terminal/tmux_advice.h"
 
 namespace zirk {
@@ -47,7 +48,6 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      replay_(std::move(options_.Replay.Script)),
       output_(STDOUT_FILENO),
       errors_(STDERR_FILENO),
       ownership_(output_),
@@ -178,14 +178,22 @@ void TerminalHost::SampleKeys() {
     }
     if (escapePending_) Controls.Add(ControlEvent::Escape);
     escapePending_ = false;
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
     if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
+        input_.AddViewerCommands(viewerKeys_);
     } else {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = input_.SampleHeld(MonotonicMs());
         if (input_.TakePausePress()) Controls.Add(ControlEvent::Pause);
     }
     input_.TakeControls(BlockingInput, Controls);
+}
+
+void TerminalHost::ShowViewerStatus(const ViewerStatus& status) {
+    watching_ = true;
+    viewerStatus_ = status;
+    presenter_.ShowViewerStatus(status);
 }
 
 void TerminalHost::Present(const ScreenBuffer& screen) {
@@ -206,6 +214,11 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
     }
     // A pause shows in the title too, where the panel has no room.
     ownership_.ShowTitleIfChanged();
+    if (watching_ && !presenter_.PanelShown()) {
+        char16_t title[ViewerTitleCapacity];
+        FormatViewerTitle(viewerStatus_, title);
+        ownership_.ShowViewerTitle(title);
+    }
     presenter_.Present(screen, ownership_.Taken());
 }
 
@@ -222,6 +235,8 @@ void TerminalHost::ShowReport(const char16_t* text) {
     input_.ForgetChoice();
     if (!ownership_.Taken()) return;
     *reportScreen_ = presenter_.Shown();
+    // The stack as it was built, every block in sight, beside the box; into a copy only.
+    DrawWholeStack(Players[0], *reportScreen_);
     DrawReportBox(*reportScreen_, ReportCaption, text, options_.PlayAgain ? PlayAgainKeys : CloseKeys);
     Present(*reportScreen_);
     // Waits also when an Escape of the last frame has already cleared Running: only the

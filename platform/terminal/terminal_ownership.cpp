@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_ownership.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <signal.h>
@@ -105,6 +106,7 @@ void TerminalOwnership::AppendTitle() {
     titleStepping_ = BlockingInput;
     titlePaused_ = Paused;
     titleNotesChanged_ = false;
+    viewerTitle_[0] = 0;  // the game's title again: a viewer's is written anew
 }
 
 void TerminalOwnership::SetTitleNotes(std::string_view notes) {
@@ -122,6 +124,16 @@ void TerminalOwnership::ShowTitleIfChanged() {
     if (!Taken() || (BlockingInput == titleStepping_ && Paused == titlePaused_ && !titleNotesChanged_)) return;
     out_.Clear();
     AppendTitle();
+    WriteOut();
+}
+
+void TerminalOwnership::ShowViewerTitle(const char16_t* title) {
+    if (!Taken() || std::char_traits<char16_t>::compare(title, viewerTitle_, ViewerTitleCapacity) == 0) return;
+    std::char_traits<char16_t>::copy(viewerTitle_, title, ViewerTitleCapacity);
+    out_.Clear();
+    out_.Append(Escapes::SetWindowTitle);
+    for (const char16_t* unit = title; *unit != 0; ++unit) out_.AppendUtf8(*unit);
+    out_.AppendByte(Escapes::EndTitle);
     WriteOut();
 }
 

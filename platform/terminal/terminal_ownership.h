@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include "platform/terminal/output_buffer.h"
+#include "viewer/viewer_status.h"
 #include "platform/terminal/terminal_write.h"
 
 namespace zirk {
@@ -51,6 +52,8 @@ public:
     // or ShowTitleIfChanged.
     void SetTitleNotes(std::string_view notes);
     static constexpr size_t TitleNotesCapacity = 1024;
+    // The title a replay being watched shows where the panel does not: written when it changes.
+    void ShowViewerTitle(const char16_t* title);
 
     bool TookOver() const { return hold_ != TerminalHold::Untouched; }
     bool Taken() const { return hold_ == TerminalHold::Ours; }
@@ -72,6 +75,7 @@ private:
     char titleNotes_[TitleNotesCapacity] = {};
     size_t titleNotesLength_ = 0;
     bool titleNotesChanged_ = false;  // the title shown has other notes
+    char16_t viewerTitle_[ViewerTitleCapacity] = {};  // the viewer's title shown
     uint16_t originalColumns_ = 0;
     uint16_t originalRows_ = 0;
     termios rawTermios_ = {};

@@ -56,6 +56,7 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
         ComposePanelNotes(practice_, recordFailed_, panel_);
         if (Paused) MarkSidePanelPaused(panel_);
         if (bests_ != nullptr) ComposeBests(Players[0], *bests_, panel_);
+        if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;

@@ -8,6 +8,7 @@
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
+#include "viewer/viewer_status.h"
 
 namespace zirk {
 
@@ -30,6 +31,12 @@ public:
     uint16_t Columns() const { return columns_; }
     uint16_t Rows() const { return rows_; }
     bool TooSmall() const { return layout_.TooSmall; }
+    bool PanelShown() const { return layout_.PanelShown; }
+    // A replay being watched: each new frame's panel shows its status in the top rows.
+    void ShowViewerStatus(const ViewerStatus& status) {
+        viewerStatus_ = status;
+        viewerStatusShown_ = true;
+    }
 
     // The terminal's screen was cleared or changed behind our back: all of it again.
     void ScreenLost();
@@ -73,6 +80,8 @@ private:
     bool recordFailed_ = false;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
+    bool viewerStatusShown_ = false;
+    ViewerStatus viewerStatus_ = {};
     TerminalWriter& output_;
     OutputBuffer out_;
 };

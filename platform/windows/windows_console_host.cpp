@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 #include "results/splits.h"
+#include "viewer/stack_reveal.h"
 
 namespace zirk {
 
@@ -76,7 +78,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)), keys_(options_.Keys) {}
+    : options_(std::move(options)), keys_(options_.Keys) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -259,9 +261,9 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
     Controls.Clear();
-    if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
-    } else {
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
+    if (!options_.Replay.Active) {
         bool pausePressed = false;
         Keys[0] = keys_.Sample([](uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }, pausePressed);
         if (pausePressed) Controls.Add(ControlEvent::Pause);
@@ -273,6 +275,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (BlockingInput) {
         if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
         AddControlEvents(records, std::min(count, MaxInputRecords), Controls);
+        if (options_.Replay.Active) AddViewerCommands(records, std::min(count, MaxInputRecords), viewerKeys_);
         FlushConsoleInputBuffer(StandardInput);
         return;
     }
@@ -282,6 +285,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
     count = std::min(count, MaxInputRecords);
     AddControlEvents(records, count, Controls);
+    if (options_.Replay.Active) AddViewerCommands(records, count, viewerKeys_);
     // A flush would also discard events that arrived after the peek, unseen (under
     // Wine nearly every one): remove only what was looked at, unless more than fit
     // were waiting.
@@ -316,6 +320,7 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     ComposeSidePanel(Players[0], panel_);
     if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
+    if (watching_) DrawViewerStatus(viewerStatus_, panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;
         std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line);
@@ -326,7 +331,21 @@ void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(wide_), BufferSize, COORD{0, 0}, &target);
 }
 
+void WindowsConsoleHost::ShowViewerStatus(const ViewerStatus& status) {
+    watching_ = true;
+    viewerStatus_ = status;
+    char16_t title[ViewerTitleCapacity];
+    FormatViewerTitle(status, title);
+    if (std::char_traits<char16_t>::compare(title, shownTitle_, ViewerTitleCapacity) == 0) return;
+    std::copy(std::begin(title), std::end(title), std::begin(shownTitle_));
+    SetConsoleTitleW(reinterpret_cast<const wchar_t*>(title));
+}
+
 void WindowsConsoleHost::ShowReport(const char16_t* text) {
+    // A copy: the game's own grid is never drawn into from outside the game.
+    ScreenBuffer whole = GameScreen;
+    DrawWholeStack(Players[0], whole);
+    Present(whole);
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(ReportCaption),
                 ReportBoxStyle);
 }

@@ -194,16 +194,16 @@ status=$(wait_status replay-escape 30)
 [ "$status" = 0 ] || fail "replay of an Escape: exit status $status"
 if grep -qF 'Call user32.MessageBoxW(' "$work/replay-escape.err"; then fail "replay of an Escape showed a box"; fi
 
-echo "smoke: the keyboard steers a replay: F3 holds it, Escape ends it"
+echo "smoke: the keyboard steers a replay: Space pauses it, Escape ends it"
 start replay-keys -all,+relay "$zirk_exe" --replay "$fixture"
 wait_for_well "replay keys"
-tmux -L "$socket" send-keys -t smoke F3
+tmux -L "$socket" send-keys -t smoke Space
 sleep 1
 capture
 cp "$work/screen" "$work/held"
 sleep 1
 capture
-cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on in step mode"
+cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on while paused"
 escape_ends replay-keys "replay keys"
 if grep -qF 'Call user32.MessageBoxW(' "$work/replay-keys.err"; then fail "replay keys: a box after Escape"; fi
 
