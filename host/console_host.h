@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/control_events.h"
+#include "host/practice.h"
 
 namespace zirk {
 
@@ -38,6 +39,8 @@ public:
     virtual void KeepNote(const char* line) { (void)line; }
     // Asked after the report box: true when the player chose another game in this console.
     virtual bool PlayAgain() { return false; }
+    // The practice settings the game is made with, taken with TickSeed; none by default.
+    virtual PracticeSettings Practice() const { return {}; }
 
     // Key bits sampled this frame, one byte per player index (index 1 is always 0).
     // Written by SampleKeys; RunFrame hands them to UpdateHeldAndPressed.

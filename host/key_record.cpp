@@ -57,15 +57,24 @@ void SignalFence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 }  // namespace
 
-void KeyRecord::Begin(uint32_t seed) {
+void KeyRecord::Begin(uint32_t seed, const PracticeSettings& practice) {
     if (begun_) return;
     begun_ = true;
-    char line[24];
+    char line[64];
     TextOut text{line};
     text.Text("# seed ");
     text.Decimal(seed);
+    if (practice.Any()) {
+        char words[PracticeWordsCapacity];
+        FormatPracticeWords(practice, words);
+        text.Text(", ");
+        for (const char c : PracticeWord) text.Byte(c);
+        text.Byte(' ');
+        text.Text(words);
+    }
     text.Byte('\n');
     Append(line, text.Length);
+    Flush();
 }
 
 void KeyRecord::AddFrame(uint8_t keys, bool escape) {
@@ -73,14 +82,19 @@ void KeyRecord::AddFrame(uint8_t keys, bool escape) {
     // An Escape frame is a token of its own: esc has no repeat count.
     if (runPending_ && !escape && !runEscape_ && runKeys_ == keys && runFrames_ < 0xFFFFFFFFu) {
         runFrames_ = runFrames_ + 1;
-        return;
+    } else {
+        CommitRun();
+        runKeys_ = keys;
+        runEscape_ = escape;
+        runFrames_ = 1;
+        SignalFence();
+        runPending_ = true;
     }
-    CommitRun();
-    runKeys_ = keys;
-    runEscape_ = escape;
-    runFrames_ = 1;
-    SignalFence();
-    runPending_ = true;
+    if (++framesSinceWrite_ == FramesPerWrite) {
+        framesSinceWrite_ = 0;
+        CommitRun();
+        Flush();
+    }
 }
 
 bool KeyRecord::Finish() {
@@ -92,10 +106,10 @@ bool KeyRecord::Finish() {
     return !failed_;
 }
 
-size_t KeyRecord::UnwrittenLength() const { return flushing_ ? 0 : length_; }
+size_t KeyRecord::UnwrittenLength() const { return flushing_ || failed_ ? 0 : length_; }
 
 size_t KeyRecord::FormatTail(char (&out)[TailCapacity]) const {
-    if (!begun_ || finished_ || flushing_) return 0;
+    if (!begun_ || finished_ || flushing_ || failed_) return 0;
     size_t length = 0;
     if (runPending_) length = FormatRun(out, tokens_, runKeys_, runEscape_, runFrames_);
     if (runPending_ || tokens_ > 0) out[length++] = '\n';
@@ -125,7 +139,7 @@ void KeyRecord::Flush() {
     if (length_ == 0) return;
     flushing_ = true;
     SignalFence();
-    if (!sink_(context_, buffer_, length_)) failed_ = true;
+    if (!failed_ && !sink_(context_, buffer_, length_)) failed_ = true;
     length_ = 0;
     SignalFence();
     flushing_ = false;

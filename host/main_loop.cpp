@@ -39,7 +39,8 @@ namespace {
 
 void MakePlayers(ConsoleHost& host) {
     TickSeed = host.GetTickCount();
-    Players[0] = InitPlayer(0, ModeFlags::PlayerZero, 0);
+    const PracticeSettings practice = host.Practice();
+    Players[0] = InitPlayer(0, PlayerZeroModeFlagsFor(practice), 0, practice.FromLevel);
     Players[1] = InitPlayer(1, ModeFlags::PlayerOne, 0);
     Players[0].StateFlags |= StateFlags::Playing | StateFlags::StartRequest;
 }

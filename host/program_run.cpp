@@ -40,7 +40,7 @@ void PlayGames(ConsoleHost& host, GameWatcher& watcher) {
     } endOnExit{host, record};
     const bool started = StartGame(host);
     record = watcher.GameBegins();
-    if (record != nullptr) record->Begin(TickSeed);
+    if (record != nullptr) record->Begin(TickSeed, host.Practice());
     if (!started) return;
     for (;;) {
         FrameOutcome outcome;

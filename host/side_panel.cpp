@@ -86,16 +86,18 @@ void ComposeMedals(const PlayerState& player, SidePanel& panel) {
 }
 
 // A closed section shows its time, the one under way the time it has run so far, and
-// a later one only the level it ends at.
+// a later one (or one a practice game skipped) only the level it ends at.
 void ComposeSections(const PlayerState& player, SidePanel& panel) {
     const uint16_t current = Clamped(player.Section, SectionCount - 1);
     for (int section = 0; section < SectionCount; ++section) {
         const bool closed = section < current || player.Level >= SectionEnd[section];
         const bool underWay = !closed && section == current;
+        // A played section takes time; one a practice game started after has none to show.
+        const bool played = closed && ClockFrames(player.Grading.SectionTimes[section]) != 0;
         PanelWriter row(panel, PanelRow::SectionLabel + 1 + section,
-                        closed || underWay ? PanelColour::Label : PanelColour::Unreached);
+                        played || underWay ? PanelColour::Label : PanelColour::Unreached);
         row.Number(SectionEnd[section], LevelDigits).Text(u"  ");
-        if (closed) row.Colour(PanelColour::Value).Clock(player.Grading.SectionTimes[section]);
+        if (played) row.Colour(PanelColour::Value).Clock(player.Grading.SectionTimes[section]);
         if (underWay) row.Colour(PanelColour::Running).Clock(ClockDifference(player.Clock, player.Grading.SectionStart));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line, shared by its executables: [--record FILE | --replay FILE],
-// --no-panel where the game has a panel, and --version and --help, which answer without a
+// --practice SETTINGS, --no-panel where the game has a panel, and --version and --help, which answer without a
 // console and end the program.
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/exit_status.h"
+#include "host/practice.h"
 
 #ifndef ZIRK_VERSION
 #error "ZIRK_VERSION must name the project's version (set by CMake)"
@@ -27,6 +28,7 @@ struct GameCommandLine {
     const Char* RecordPath = nullptr;  // --record FILE
     const Char* ReplayPath = nullptr;  // --replay FILE
     bool ShowPanel = true;             // cleared by --no-panel
+    PracticeSettings Practice;         // --practice SETTINGS
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
     bool WidePanel = false;            // --panel, where the panel is not shown by default
     bool ShowScores = false;           // --scores: print the best games and end
@@ -35,9 +37,9 @@ struct GameCommandLine {
 
 namespace command_line {
 
-constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n"
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n"
                                       "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
-constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--panel]\n"
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 
 constexpr const char* HelpOptions =
@@ -45,14 +47,16 @@ constexpr const char* HelpOptions =
     "\n"
     "Options:\n"
     "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
-    "  --replay FILE  play the game in FILE again at 60 frames a second (one game);\n"
-    "                 Escape ends it, F3 steps a frame per key, F4 runs again\n"
+    "  --replay FILE  watch the game in FILE again (one game), with the keys below\n"
     "  --replay best|last|N\n"
-    "                 play a kept game again: the best, the last one played, or the\n"
+    "                 watch a kept game again: the best, the last one played, or the\n"
     "                 N-th of --scores (a file of such a name: ./best)\n"
     "  --scores       print the ten best kept games and the best time of each section\n"
     "  --rebuild-results\n"
-    "                 make the results index again by replaying every kept game\n";
+    "                 make the results index again by replaying every kept game\n"
+    "  --practice SETTINGS\n"
+    "                 a practice game: visible (locked blocks stay in sight), from=L\n"
+    "                 (start at level L: 100, 200, ..., 900) or both, visible,from=L\n";
 constexpr const char* HelpRest =
     "  --keys         show the keys in force and where each came from\n"
     "  --help         show this text\n"
@@ -68,6 +72,11 @@ constexpr const char* TerminalKeysFileHelp =
     "repeat delay: xset r rate 180 40 (X), the desktop's keyboard settings or kbdrate\n"
     "(Linux console) shorten it; kitty, foot, Ghostty or WezTerm have no such delay.\n";
 constexpr const char* ConsoleKeysFileHelp = "zirk.conf is %APPDATA%\\ZIRK\\zirk.conf.\n";
+constexpr const char* ViewerHelp =
+    "Watching a replay: Space pauses and plays on; Right, Left 10 s forwards, backwards;\n"
+    "Up, Down 1 minute; . and , a frame forwards, backwards while paused; 1 to 5 speed\n"
+    "1/4x, 1/2x, 1x, 2x, 4x; Home, End the first, the last frame; v shows hidden blocks;\n"
+    "Escape ends it.\n";
 constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
 constexpr const char* HelpEnd =
     "\n"
@@ -119,6 +128,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(hasPanel ? command_line::PanelHelp : command_line::WidePanelHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
                 std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
+                std::fputs(command_line::ViewerHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
                 std::fputs(command_line::KeptHelp, stdout);
@@ -140,6 +150,15 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             }
             continue;
         }
+        if (is("--practice")) {
+            if (i + 1 >= argc) return fail("--practice needs its settings");
+            if (result.Practice.Any()) return fail("--practice given twice");
+            std::string error;
+            if (!ParsePracticeOption(command_line::Shown(std::basic_string_view<Char>(argv[++i])), result.Practice, error)) {
+                return fail("--practice: " + error);
+            }
+            continue;
+        }
         if (hasPanel && is("--no-panel")) {
             result.ShowPanel = false;
             continue;
@@ -154,6 +173,10 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             return result;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");
+    }
+    // A record names the settings it was played with.
+    if (result.ReplayPath != nullptr && result.Practice.Any()) {
+        return fail("--practice and --replay cannot be used together: a record names its own settings");
     }
     return result;
 }

@@ -155,6 +155,17 @@ void SettingOfSeedLine(std::string_view firstLine, std::string& words) {
         words.append(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
     }
+    // Other text after the comma is a free comment of the record, no setting of the game.
+    constexpr std::string_view Practice = "practice";
+    if (words.compare(0, Practice.size(), Practice) != 0 || (words.size() > Practice.size() && words[Practice.size()] != ' ')) {
+        words.clear();
+    }
+}
+
+std::string SettingOfPractice(const PracticeSettings& practice) {
+    char words[PracticeWordsCapacity];
+    const size_t length = FormatPracticeWords(practice, words);
+    return length == 0 ? std::string() : std::string(PracticeWord) + ' ' + std::string(words, length);
 }
 
 bool IsGameFileName(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "state/clock.h"
 #include "state/player_state.h"
+#include "host/practice.h"
 
 namespace zirk {
 
@@ -42,11 +43,13 @@ GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, uint32_t se
 // A section the result closed (its time is not zero).
 bool SectionClosed(const GameResult& result, int section);
 
-// The words after the first comma of a seed line ("# seed 12, practice from 500"), one space
-// between words; empty when there is no comma.
+// The practice words after the first comma of a seed line ("# seed 12, practice from 500"),
+// one space between words; empty when there is no comma or the text after it is a comment.
 std::string SettingOfSeedLine(std::string_view firstLine);
 // The same into words, whose room is reused: no allocation while it suffices.
 void SettingOfSeedLine(std::string_view firstLine, std::string& words);
+// The setting a game with these practice settings is ranked under, as its seed line says it.
+std::string SettingOfPractice(const PracticeSettings& practice);
 
 const char* EndingName(GameEnding end);
 

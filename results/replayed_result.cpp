@@ -30,6 +30,8 @@ bool ReplayedResult(std::string_view scriptText, std::string_view fileName, Game
     const uint32_t frames = static_cast<uint32_t>(parse.Script.FrameCount);
     ResetGameGlobals();
     HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    // A practice game replays with the settings its seed line names.
+    host.SetPractice(parse.Script.Practice);
     const GameEnd end = RunGame(host, frames);
     if (Players[0].Phase == GamePhase::Ready) {
         error = "a game that never started";

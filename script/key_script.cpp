@@ -7,7 +7,10 @@ namespace {
 constexpr char EscapeToken[] = "esc";
 constexpr uint64_t EscapeTokenLength = 3;
 constexpr uint64_t EscapeWithKeysLength = 6;  // esc:HH
-constexpr std::string_view SeedLinePrefix = " seed ";
+// A first-line comment opening with the word seed is a seed line, and must be a whole one:
+// a damaged record must not replay another game.
+constexpr std::string_view SeedWord = " seed";
+constexpr char SeedLineForm[] = "expected \"# seed N\", N a number from 0 to 4294967295";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -16,6 +19,25 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Printable ASCII as it is, any other byte as \xHH, at most shownBytes of it.
+std::string Quoted(std::string_view token, size_t shownBytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < token.size() && i < shownBytes; ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    if (token.size() > shownBytes) out += "...";
+    out += '"';
+    return out;
 }
 
 }  // namespace
@@ -38,24 +60,9 @@ bool ParseWholeNumber(std::string_view text, uint32_t& number) {
     return true;
 }
 
-std::string QuotedForMessage(std::string_view token) {
-    constexpr size_t shownBytes = 32;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (size_t i = 0; i < token.size() && i < shownBytes; ++i) {
-        const auto byte = static_cast<unsigned char>(token[i]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-            out += static_cast<char>(byte);
-        } else {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    if (token.size() > shownBytes) out += "...";
-    out += '"';
-    return out;
-}
+std::string QuotedForMessage(std::string_view token) { return Quoted(token, 32); }
+
+std::string QuotedPathForMessage(std::string_view path) { return Quoted(path, path.size()); }
 
 bool KeyScriptParser::Feed(std::string_view bytes) {
     for (const char c : bytes) {
@@ -111,15 +118,37 @@ void KeyScriptParser::SeedLineByte(char c) {
 void KeyScriptParser::EndSeedLine() {
     inSeedLine_ = false;
     std::string_view line(seedLine_, seedLineLength_);
-    if (!line.starts_with(SeedLinePrefix)) return;
-    line.remove_prefix(SeedLinePrefix.size());
-    const size_t end = line.find_first_of(", \t\r");
-    // A number cut short by the kept bytes could be read wrong: it must end in them.
-    if (end == std::string_view::npos && seedLineLength_ == SeedLineBytes) return;
+    if (!line.starts_with(SeedWord)) return;
+    line.remove_prefix(SeedWord.size());
+    if (!line.empty() && !(line.front() == ' ' || line.front() == '\t' || line.front() == '\r')) return;
+    // Exactly one space before the number, as the record writes it.
+    const bool spaced = line.size() >= 2 && line.front() == ' ';
+    const std::string_view number = spaced ? line.substr(1, line.find_first_of(", \t\r", 1) - 1) : std::string_view();
     uint32_t seed = 0;
-    if (!ParseWholeNumber(line.substr(0, end), seed)) return;
+    const bool cutShort = seedLineLength_ == SeedLineBytes && number.size() == line.size() - 1;
+    if (!spaced || cutShort || !ParseWholeNumber(number, seed)) {
+        Fail("bad seed line " + QuotedForMessage("#" + std::string(seedLine_, seedLineLength_)) + ": " + SeedLineForm);
+        return;
+    }
     script_.HasSeed = true;
     script_.Seed = seed;
+    const std::string_view rest = line.substr(1 + number.size());
+    if (rest.starts_with(',')) ReadSeedLineRest(rest.substr(1));
+}
+
+// After the seed line's comma: the practice words, or any text an older record may hold.
+void KeyScriptParser::ReadSeedLineRest(std::string_view rest) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    if (!rest.starts_with(PracticeWord)) return;
+    rest.remove_prefix(PracticeWord.size());
+    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t' && rest.front() != '\r') return;
+    if (seedLineLength_ == SeedLineBytes) {
+        Fail("the seed line's practice words are longer than " + std::to_string(SeedLineBytes) + " bytes");
+        return;
+    }
+    while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    std::string error;
+    if (!ParsePracticeWords(rest, script_.Practice, error)) Fail("seed line: " + error);
 }
 
 void KeyScriptParser::TokenByte(char c) {

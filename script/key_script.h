@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/practice.h"
+
 namespace zirk {
 
 // A run of identical scripted frames.
@@ -27,6 +29,9 @@ struct KeyScript {
     // comma or a space): the tick seed the script was recorded with.
     bool HasSeed = false;
     uint32_t Seed = 0;
+    // From the same line's words after its comma, "practice visible from 500": the
+    // settings the game was played with. None without them.
+    PracticeSettings Practice;
 };
 
 // A number as the command lines and the seed line write it: decimal, or hexadecimal
@@ -42,6 +47,8 @@ struct KeyScriptParse {
 // Text in double quotes that is safe in a one-line message: printable ASCII as it is,
 // any other byte as \xHH, and more than 32 bytes cut short.
 std::string QuotedForMessage(std::string_view text);
+// The same, never cut short: for a file's name, which the player must be able to find.
+std::string QuotedPathForMessage(std::string_view path);
 
 // Parses a key script handed over in pieces of any size, as it is read. A bad token is
 // refused as soon as it is known to be bad and enough of it is seen to name it, so endless
@@ -68,6 +75,7 @@ private:
     void Fail(const std::string& problem);
     void SeedLineByte(char c);
     void EndSeedLine();
+    void ReadSeedLineRest(std::string_view rest);
     std::string_view KeptToken() const { return {token_, tokenKept_}; }
 
     KeyScript script_;
@@ -76,8 +84,9 @@ private:
     uint64_t bytesSeen_ = 0;
     uint64_t line_ = 1;
     bool inComment_ = false;
-    // The comment that opens line 1, kept as far as a seed line can reach.
-    static constexpr size_t SeedLineBytes = 40;
+    // The comment that opens line 1, kept as far as a seed line with its practice words
+    // can reach.
+    static constexpr size_t SeedLineBytes = 96;
     bool inSeedLine_ = false;
     bool tokenOnFirstLine_ = false;
     char seedLine_[SeedLineBytes] = {};

@@ -8,6 +8,7 @@ ReplayOptions ReplayOf(KeyScript script) {
     ReplayOptions replay;
     replay.Active = true;
     replay.Seed = script.HasSeed ? script.Seed : 0;
+    replay.Practice = script.Practice;
     replay.Script = std::move(script.Runs);
     return replay;
 }

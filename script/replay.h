@@ -13,10 +13,12 @@ namespace zirk {
 struct ReplayOptions {
     bool Active = false;
     uint32_t Seed = 0;
+    PracticeSettings Practice;  // the practice settings its seed line names
     std::vector<ScriptRun> Script;
 };
 
-// The replay of a script as its file was read: the seed of its seed line, else 0.
+// The replay of a script as its file was read: the seed of its seed line, else 0, and the
+// practice settings of the same line.
 ReplayOptions ReplayOf(KeyScript script);
 
 // One frame of a replay: the script's keys, and an Escape in a frame the record had one

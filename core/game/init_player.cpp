@@ -5,6 +5,7 @@
 #include "state/playfield.h"
 #include "pieces/randomizer.h"
 #include "pieces/spawn.h"
+#include "rules/medals.h"
 
 namespace zirk {
 
@@ -16,9 +17,23 @@ static_assert(sizeof(WellScreenX) / sizeof(WellScreenX[0]) == sizeof(Players) / 
 constexpr int16_t WellScreenY = 390;
 constexpr uint32_t ClearedByInit = StateFlags::GameOver | StateFlags::ShowPiece | StateFlags::ShowNext;
 
+// The section of the level, the rotation sections already behind it (the last one ends
+// with the game) and the lock delay the level is played with.
+void StartAtLevel(PlayerState& player, uint16_t level) {
+    player.Level = level;
+    player.Section = static_cast<uint16_t>(level / SectionLevels);
+    for (uint8_t k = 0; k + 1 < RotateSectionCount; ++k) {
+        if (level >= RotateSectionEnd[k]) ++player.RotateSection;
+    }
+    if (level >= TableFirstLevel) {
+        player.LockDelay = LockDelayTable[level - TableFirstLevel];
+        player.LockTimer = static_cast<int8_t>(player.LockDelay);
+    }
+}
+
 }  // namespace
 
-PlayerState InitPlayer(uint8_t playerIndex, uint16_t modeFlags, uint32_t stateFlags) {
+PlayerState InitPlayer(uint8_t playerIndex, uint16_t modeFlags, uint32_t stateFlags, uint16_t startLevel) {
     PlayerState player{};  // every other field, GradingRecord included, starts at zero
     player.VisibleRows = 20;
     player.FieldWidth = 10;
@@ -41,6 +56,7 @@ PlayerState InitPlayer(uint8_t playerIndex, uint16_t modeFlags, uint32_t stateFl
     ResetPlayfield(*player.Field);
     player.ScreenX = WellScreenX[playerIndex];
     player.ScreenY = WellScreenY;
+    if (startLevel != 0) StartAtLevel(player, startLevel);
     return player;
 }
 

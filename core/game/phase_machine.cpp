@@ -42,7 +42,8 @@ void RunClock(PlayerState& player) {
 
 void UpdatePlayer(PlayerState& player) {
     if (player.StateFlags & StateFlags::StartRequest) {
-        player = InitPlayer(player.PlayerIndex, player.ModeFlags, player.StateFlags);
+        // The level is still the one the record was made with: a practice start is kept.
+        player = InitPlayer(player.PlayerIndex, player.ModeFlags, player.StateFlags, player.Level);
         player.StateFlags = (player.StateFlags & ~StateFlags::StartRequest) | StateFlags::ShowNext;
     }
     if (player.StateFlags & StateFlags::Playing) {

@@ -41,6 +41,9 @@ public:
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
     void ShowReport(const char16_t* text) override;
+    PracticeSettings Practice() const override { return practice_; }
+    // The practice settings of the next game made over this host.
+    void SetPractice(const PracticeSettings& practice) { practice_ = practice; }
 
     const ScreenBuffer& LastPresented() const { return presented_; }
     uint32_t PresentCount() const { return presentCount_; }
@@ -61,6 +64,7 @@ private:
     uint32_t framesSampled_ = 0;
     FrameHook hook_ = nullptr;
     void* hookContext_ = nullptr;
+    PracticeSettings practice_;
 };
 
 }  // namespace zirk

@@ -81,9 +81,16 @@ bool GameKeeper::Write(void* context, const char* bytes, size_t count) {
     if (keeper.recordFile_.IsOpen() && !keeper.recordFailed_ && !keeper.recordFile_.Write(bytes, count)) {
         keeper.recordFailed_ = true;
     }
-    // Only the --record file's writes decide whether the record was written whole.
-    return !keeper.recordFailed_;
+    // Each file's failure is the keeper's to tell: a failed --record file must not stop the
+    // game's own file, nor the other way round.
+    return true;
 }
+
+bool GameKeeper::RecordFailed() const { return recordFailed_; }
+
+std::string GameKeeper::RecordName() const { return QuotedForMessage(recordName_); }
+
+std::string GameKeeper::RecordFailureReason() const { return recordFile_.LastError(); }
 
 void GameKeeper::FinishRecordFile() {
     if (!recordFile_.IsOpen()) return;

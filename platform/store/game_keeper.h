@@ -5,6 +5,7 @@
 
 #include "host/key_record.h"
 #include "host/program_run.h"
+#include "host/record_health.h"
 #include "platform/store/game_store.h"
 #include "platform/store/store_files.h"
 #include "results/best_results.h"
@@ -15,7 +16,7 @@ namespace zirk {
 // games folder as it is played (and to the --record file, when given), and once the game
 // is over the file is kept under the time it ended with its line in the index. Nothing
 // here can stop a game: what could not be kept is a line in Problems for the end.
-class GameKeeper final : public GameWatcher {
+class GameKeeper final : public GameWatcher, public RecordHealth {
 public:
     // store: opened or not (then nothing is kept, and storeError says why); results: the
     // games kept so far; recordPath: --record FILE, or null.
@@ -24,6 +25,12 @@ public:
 
     KeyRecord* GameBegins() override;
     void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) override;
+
+    // The current game's --record file, for the message outside the grid at its first
+    // failed write (an open that failed counts).
+    bool RecordFailed() const override;
+    std::string RecordName() const override;
+    std::string RecordFailureReason() const override;
 
     // The bests of the game's setting, for the side panel: the default game's until the
     // record's seed line names a practice setting, updated after each game.

@@ -16,6 +16,8 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 #include "results/best_results.h"
+#include "viewer/replay_viewer.h"
+#include "viewer/watch_replay.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         options.Replay = ReplayOf(std::move(script));
         options.PlayAgain = false;
     }
+    options.Practice = commandLine.Practice;
     if (!TerminalHost::StandardStreamsAreTerminals()) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
@@ -81,15 +84,19 @@ int main(int argc, char** argv) {
     OpenStoreForGames(store, results, storeError, notes);
     if (options.Replay.Active) {
         // A replay is not kept again; its splits are against the player's bests.
-        const PersonalBests bests = BestsOf(results, "");
+        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
+        // Made before the terminal is touched: the viewer's snapshots are its one allocation.
+        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
+                            options.Replay.Practice);
         TerminalHost host(std::move(options));
-        status = RunGameAsProgram(host);
+        status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
     } else {
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         options.Bests = &keeper.Bests();
+        options.Recording = &keeper;
         TerminalHost host(std::move(options));
         status = RunGameAsProgram(host, keeper);
         PointSignalsAtRecord(nullptr, -1);

@@ -3,19 +3,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include <unistd.h>
 
 #include "host/frame_pacing.h"
+#include "host/key_record.h"
+#include "host/outside_notes.h"
+#include "host/record_health.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/monotonic_clock.h"
+#include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"
+#include "viewer/stack_reveal.h"
 #include "platform/terminal/tmux_advice.h"
 
 namespace zirk {
@@ -42,7 +48,6 @@ TerminalHost::TerminalHost() : TerminalHost(TerminalOptions{}) {}
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      replay_(std::move(options_.Replay.Script)),
       output_(STDOUT_FILENO),
       errors_(STDERR_FILENO),
       ownership_(output_),
@@ -71,6 +76,9 @@ void TerminalHost::Open() {
     output_.Open();
     errors_.Open();
 
+    // Outside the grid, from the first frame: what kind of game this is.
+    ownership_.SetTitleNotes(PracticeTitleText(Practice()));
+    presenter_.SetPanelNotes(Practice(), false);
     if (!ownership_.Begin(getenv("TMUX") != nullptr)) return;  // nothing to take over
     DetectTerminal();
     UpdateSize();
@@ -170,8 +178,10 @@ void TerminalHost::SampleKeys() {
     }
     if (escapePending_) Controls.Add(ControlEvent::Escape);
     escapePending_ = false;
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
     if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
+        input_.AddViewerCommands(viewerKeys_);
     } else {
         // Taken after the read, so that a key whose byte has just come counts in this frame.
         Keys[0] = input_.SampleHeld(MonotonicMs());
@@ -180,10 +190,40 @@ void TerminalHost::SampleKeys() {
     input_.TakeControls(BlockingInput, Controls);
 }
 
+void TerminalHost::ShowViewerStatus(const ViewerStatus& status) {
+    watching_ = true;
+    viewerStatus_ = status;
+    presenter_.ShowViewerStatus(status);
+}
+
 void TerminalHost::Present(const ScreenBuffer& screen) {
+    // Once, at the first failed write: the game goes on, and says so outside the grid.
+    if (!recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed()) {
+        recordFailureShown_ = true;
+        const std::string reason = options_.Recording->RecordFailureReason();
+        std::string notes = PracticeTitleText(Practice());
+        if (!notes.empty()) notes += " - ";
+        ownership_.SetTitleNotes(notes + RecordFailedText(options_.Recording->RecordName(), reason));
+        ownership_.ShowTitleIfChanged();
+        presenter_.SetPanelNotes(Practice(), true);
+    } else if (recordFailureShown_ && !options_.Recording->RecordFailed()) {
+        // Another game after the report has a record file of its own.
+        recordFailureShown_ = false;
+        ownership_.SetTitleNotes(PracticeTitleText(Practice()));
+        presenter_.SetPanelNotes(Practice(), false);
+    }
     // A pause shows in the title too, where the panel has no room.
     ownership_.ShowTitleIfChanged();
+    if (watching_ && !presenter_.PanelShown()) {
+        char16_t title[ViewerTitleCapacity];
+        FormatViewerTitle(viewerStatus_, title);
+        ownership_.ShowViewerTitle(title);
+    }
     presenter_.Present(screen, ownership_.Taken());
+}
+
+PracticeSettings TerminalHost::Practice() const {
+    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }
@@ -195,6 +235,8 @@ void TerminalHost::ShowReport(const char16_t* text) {
     input_.ForgetChoice();
     if (!ownership_.Taken()) return;
     *reportScreen_ = presenter_.Shown();
+    // The stack as it was built, every block in sight, beside the box; into a copy only.
+    DrawWholeStack(Players[0], *reportScreen_);
     DrawReportBox(*reportScreen_, ReportCaption, text, options_.PlayAgain ? PlayAgainKeys : CloseKeys);
     Present(*reportScreen_);
     // Waits also when an Escape of the last frame has already cleared Running: only the

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "host/console_host.h"
-#include "script/script_playback.h"
 #include "platform/terminal/report_log.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_options.h"
@@ -11,6 +10,7 @@
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
+#include "viewer/watch_replay.h"
 
 namespace zirk {
 
@@ -19,8 +19,9 @@ namespace zirk {
 // read loop, the key decoder, held keys), and its presenting (the diff of each frame and the
 // side panel from Players[0] as the last frame left it, in one write). Here are the frame's
 // pacing, the signals served between reads, the hold while the terminal is too small, and
-// the report box with its choice to play again.
-class TerminalHost final : public ConsoleHost {
+// the report box with its choice to play again. Watching a replay, the keys steer the viewer
+// and its status shows in the panel's top rows, or in the title where there is no panel.
+class TerminalHost final : public ConsoleHost, public ViewerConsole {
 public:
     TerminalHost();
     explicit TerminalHost(TerminalOptions options);
@@ -40,6 +41,9 @@ public:
     void KeepReport(const char16_t* text) override;
     void KeepNote(const char* line) override;
     bool PlayAgain() override;
+    PracticeSettings Practice() const override;
+    const ViewerCommands& ViewerKeys() const override { return viewerKeys_; }
+    void ShowViewerStatus(const ViewerStatus& status) override;
 
 private:
     void DetectTerminal();
@@ -67,9 +71,12 @@ private:
     bool open_ = false;
     bool escapePending_ = false;  // an Escape while held back, for the next frame's controls
     bool waitingForFrame_ = false;  // reading between frames, a Present to come
+    bool recordFailureShown_ = false;  // the record's first failed write is in the title and panel
 
     TerminalOptions options_;
-    ScriptPlayback replay_;
+    ViewerCommands viewerKeys_;
+    bool watching_ = false;  // a viewer's status came: the title shows it where the panel does not
+    ViewerStatus viewerStatus_ = {};
     TerminalWriter output_;
     TerminalWriter errors_;
     TerminalOwnership ownership_;

@@ -8,6 +8,7 @@
 #include "host/running.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/viewer_keys.h"
 
 namespace zirk {
 namespace {
@@ -85,6 +86,13 @@ void TerminalInput::TakeControls(bool stepping, ControlEvents& controls) {
     }
     for (int i = handled; i < eventCount_; ++i) events_[i - handled] = events_[i];
     eventCount_ -= handled;
+}
+
+void TerminalInput::AddViewerCommands(ViewerCommands& commands) const {
+    for (int i = 0; i < eventCount_; ++i) {
+        ViewerCommand command;
+        if (ViewerCommandOf(events_[i], command)) commands.Add(command);
+    }
 }
 
 void TerminalInput::OnKeyEvent(const KeyEvent& event) {

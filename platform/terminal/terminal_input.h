@@ -5,6 +5,7 @@
 #include "host/control_events.h"
 #include "platform/terminal/held_keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "viewer/replay_viewer.h"
 
 namespace zirk {
 
@@ -49,6 +50,8 @@ public:
     // Adds the waiting events' Escape, F3 and F4 to controls and drops them; stepping, only
     // the first, since each event is a frame of its own.
     void TakeControls(bool stepping, ControlEvents& controls);
+    // Adds the waiting events' viewer commands, in order; called before TakeControls drops them.
+    void AddViewerCommands(ViewerCommands& commands) const;
 
 private:
     static constexpr int FrameEventLimit = 8;  // events looked at per frame; the rest are dropped

@@ -1,9 +1,12 @@
 #pragma once
+#include <string>
+
 #include "host/key_bindings.h"
 #include "script/replay.h"
 
 namespace zirk {
 
+class RecordHealth;
 struct PersonalBests;
 
 // How the terminal game runs, from its command line.
@@ -14,6 +17,9 @@ struct TerminalOptions {
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     // The bests the panel's splits compare with, kept up to date between games; none: no splits.
     const PersonalBests* Bests = nullptr;
+    PracticeSettings Practice;  // --practice; a replay plays its record's own
+    // The --record file, watched for its first failed write; none: no --record.
+    const RecordHealth* Recording = nullptr;
 };
 
 }  // namespace zirk

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_ownership.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <signal.h>
@@ -17,7 +18,9 @@ namespace {
 constexpr std::string_view GameTitle = "ZIRK Console \"20G Invisible Master Mode\"";
 constexpr std::string_view StepModeTitle = " - step mode: a frame per key, F4 resumes";
 constexpr std::string_view PausedTitle = " - Paused";
-constexpr size_t TakeCapacity = 256;  // the take's sequences, the title and a resize request
+constexpr std::string_view TitleNotesSeparator = " - ";
+// The take's sequences, the title with its notes and a resize request.
+constexpr size_t TakeCapacity = 256 + TitleNotesSeparator.size() + TerminalOwnership::TitleNotesCapacity;
 
 void AppendTo(char* buffer, size_t capacity, size_t& length, std::string_view bytes) {
     if (bytes.size() > capacity - length) return;
@@ -92,18 +95,45 @@ void TerminalOwnership::Take(bool askForSize, bool tooSmall, uint16_t columns, u
 void TerminalOwnership::AppendTitle() {
     out_.Append(Escapes::SetWindowTitle);
     out_.Append(GameTitle);
+    if (titleNotesLength_ > 0) {
+        out_.Append(TitleNotesSeparator);
+        out_.Append(std::string_view(titleNotes_, titleNotesLength_));
+    }
     // The grid must stay as the game draws it, so step mode shows itself in the title.
     if (BlockingInput) out_.Append(StepModeTitle);
     if (Paused) out_.Append(PausedTitle);
     out_.AppendByte(Escapes::EndTitle);
     titleStepping_ = BlockingInput;
     titlePaused_ = Paused;
+    titleNotesChanged_ = false;
+    viewerTitle_[0] = 0;  // the game's title again: a viewer's is written anew
+}
+
+void TerminalOwnership::SetTitleNotes(std::string_view notes) {
+    titleNotesLength_ = 0;
+    // No byte may end the title's sequence early or start another one.
+    for (const char c : notes) {
+        if (titleNotesLength_ == TitleNotesCapacity) break;
+        const auto byte = static_cast<unsigned char>(c);
+        titleNotes_[titleNotesLength_++] = byte >= 0x20 && byte < 0x7F ? c : '?';
+    }
+    titleNotesChanged_ = true;
 }
 
 void TerminalOwnership::ShowTitleIfChanged() {
-    if (!Taken() || (BlockingInput == titleStepping_ && Paused == titlePaused_)) return;
+    if (!Taken() || (BlockingInput == titleStepping_ && Paused == titlePaused_ && !titleNotesChanged_)) return;
     out_.Clear();
     AppendTitle();
+    WriteOut();
+}
+
+void TerminalOwnership::ShowViewerTitle(const char16_t* title) {
+    if (!Taken() || std::char_traits<char16_t>::compare(title, viewerTitle_, ViewerTitleCapacity) == 0) return;
+    std::char_traits<char16_t>::copy(viewerTitle_, title, ViewerTitleCapacity);
+    out_.Clear();
+    out_.Append(Escapes::SetWindowTitle);
+    for (const char16_t* unit = title; *unit != 0; ++unit) out_.AppendUtf8(*unit);
+    out_.AppendByte(Escapes::EndTitle);
     WriteOut();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include <termios.h>
 
 #include "platform/terminal/output_buffer.h"
+#include "viewer/viewer_status.h"
 #include "platform/terminal/terminal_write.h"
 
 namespace zirk {
@@ -44,6 +47,13 @@ public:
     void ReleaseSignals();
 
     void ShowTitleIfChanged();
+    // What the title says after the game's name: a practice game's settings, a record that
+    // cannot be written. Kept in fixed memory, printable ASCII only; shown at the next take
+    // or ShowTitleIfChanged.
+    void SetTitleNotes(std::string_view notes);
+    static constexpr size_t TitleNotesCapacity = 1024;
+    // The title a replay being watched shows where the panel does not: written when it changes.
+    void ShowViewerTitle(const char16_t* title);
 
     bool TookOver() const { return hold_ != TerminalHold::Untouched; }
     bool Taken() const { return hold_ == TerminalHold::Ours; }
@@ -62,6 +72,10 @@ private:
     bool resizeAsked_ = false;
     bool titleStepping_ = false;  // the title shows step mode
     bool titlePaused_ = false;    // the title says "Paused"
+    char titleNotes_[TitleNotesCapacity] = {};
+    size_t titleNotesLength_ = 0;
+    bool titleNotesChanged_ = false;  // the title shown has other notes
+    char16_t viewerTitle_[ViewerTitleCapacity] = {};  // the viewer's title shown
     uint16_t originalColumns_ = 0;
     uint16_t originalRows_ = 0;
     termios rawTermios_ = {};

@@ -8,6 +8,7 @@
 #include "state/player_state.h"
 #include "host/frame_pacing.h"
 #include "host/running.h"
+#include "host/outside_notes.h"
 #include "platform/terminal/escape_sequences.h"
 #include "results/splits.h"
 #include "platform/terminal/monotonic_clock.h"
@@ -52,8 +53,10 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     const bool newFrame = &screen != previous_.get();
     if (newFrame) {
         ComposeSidePanel(Players[0], panel_);
+        ComposePanelNotes(practice_, recordFailed_, panel_);
         if (Paused) MarkSidePanelPaused(panel_);
         if (bests_ != nullptr) ComposeBests(Players[0], *bests_, panel_);
+        if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;

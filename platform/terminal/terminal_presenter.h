@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/practice.h"
 #include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
+#include "viewer/viewer_status.h"
 
 namespace zirk {
 
@@ -29,6 +31,12 @@ public:
     uint16_t Columns() const { return columns_; }
     uint16_t Rows() const { return rows_; }
     bool TooSmall() const { return layout_.TooSmall; }
+    bool PanelShown() const { return layout_.PanelShown; }
+    // A replay being watched: each new frame's panel shows its status in the top rows.
+    void ShowViewerStatus(const ViewerStatus& status) {
+        viewerStatus_ = status;
+        viewerStatusShown_ = true;
+    }
 
     // The terminal's screen was cleared or changed behind our back: all of it again.
     void ScreenLost();
@@ -38,6 +46,11 @@ public:
     // that a flood of reasons (focus reports) costs one a frame at most; 0 when due now.
     int MsUntilRepaintDue() const;
 
+    // What the panel shows above the game's values from the next frame on.
+    void SetPanelNotes(const PracticeSettings& practice, bool recordFailed) {
+        practice_ = practice;
+        recordFailed_ = recordFailed;
+    }
     // Draws screen where shown is true (the terminal is ours) and it has room; a new frame's
     // grid also brings a new side panel.
     void Present(const ScreenBuffer& screen, bool shown);
@@ -63,8 +76,12 @@ private:
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
     const PersonalBests* bests_ = nullptr;
+    PracticeSettings practice_;
+    bool recordFailed_ = false;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first
     SidePanel shownPanel_ = {};  // what the terminal shows now
+    bool viewerStatusShown_ = false;
+    ViewerStatus viewerStatus_ = {};
     TerminalWriter& output_;
     OutputBuffer out_;
 };

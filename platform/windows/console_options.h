@@ -1,9 +1,12 @@
 #pragma once
+#include <string>
+
 #include "host/key_bindings.h"
 #include "script/replay.h"
 
 namespace zirk {
 
+class RecordHealth;
 struct PersonalBests;
 
 // How the console game runs, from its command line; the defaults are the plain game.
@@ -17,6 +20,9 @@ struct ConsoleOptions {
     bool WidePanel = false;
     // The bests the panel's splits compare with; none: no splits.
     const PersonalBests* Bests = nullptr;
+    PracticeSettings Practice;  // --practice; a replay plays its record's own
+    // The --record file, watched for its first failed write; none: no --record.
+    const RecordHealth* Recording = nullptr;
 };
 
 }  // namespace zirk

@@ -36,6 +36,8 @@ void ShowIfConsoleCloses(const std::string& text) {
 }
 
 }  // namespace
+#include "viewer/replay_viewer.h"
+#include "viewer/watch_replay.h"
 
 int wmain(int argc, wchar_t** argv) {
     using namespace zirk;
@@ -102,6 +104,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    options.Practice = commandLine.Practice;
     GameStore store;
     std::vector<GameResult> results;
     std::string storeError;
@@ -110,13 +113,16 @@ int wmain(int argc, wchar_t** argv) {
     int status = 0;
     std::string endLines;
     if (options.Replay.Active) {
-        const PersonalBests bests = BestsOf(results, "");
+        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
+        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
+                            options.Replay.Practice);
         WindowsConsoleHost host(std::move(options));
-        status = RunGameAsProgram(host);
+        status = WatchReplayAsProgram(host, host, viewer);
     } else {
         GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath != nullptr ? recordPath.c_str() : nullptr);
         options.Bests = &keeper.Bests();
+        options.Recording = &keeper;
         // A closed window waits for the game to be kept.
         options.HoldCloseUntilClosed = true;
         WindowsConsoleHost host(std::move(options));

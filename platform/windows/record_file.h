@@ -20,9 +20,12 @@ public:
 
     // A KeyRecord sink; context is the ConsoleRecordFile.
     static bool Write(void* context, const char* bytes, size_t count);
+    // Why the first write that failed failed; empty while none has.
+    std::string FailureReason() const;
 
 private:
     std::FILE* file_ = nullptr;
+    int failure_ = 0;  // errno of the first failed write
 };
 
 }  // namespace zirk

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "state/input_state.h"
 #include "state/player_state.h"
+#include "host/key_record.h"
+#include "host/outside_notes.h"
+#include "host/record_health.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/pacing.h"
+#include "platform/windows/record_file.h"
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 #include "results/splits.h"
+#include "viewer/stack_reveal.h"
 
 namespace zirk {
 
@@ -36,7 +43,7 @@ constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
 // The grid must stay as the game draws it, so a pause shows itself in the title.
-constexpr wchar_t PausedTitle[] = L"ZIRK Console \"20G Invisible Master Mode\" - Paused";
+constexpr wchar_t PausedTitle[] = L" - Paused";
 
 // Failed calls hand back INVALID_HANDLE_VALUE; the host keeps null for "no handle".
 HANDLE UsableOrNull(HANDLE handle) {
@@ -71,7 +78,7 @@ bool PlayerPlaysIn(HANDLE screen) {
 std::atomic<HANDLE> WindowsConsoleHost::ClosedEvent{nullptr};
 
 WindowsConsoleHost::WindowsConsoleHost(ConsoleOptions options)
-    : options_(std::move(options)), replay_(std::move(options_.Replay.Script)), keys_(options_.Keys) {}
+    : options_(std::move(options)), keys_(options_.Keys) {}
 
 WindowsConsoleHost::~WindowsConsoleHost() { Close(); }
 
@@ -92,7 +99,8 @@ void WindowsConsoleHost::ClearFields() {
 
 void WindowsConsoleHost::Open() {
     ClearFields();
-    SetConsoleTitleW(ConsoleTitle);
+    recordFailureShown_ = false;
+    ShowTitle();
 
     HANDLE process = GetCurrentProcess();
     DWORD_PTR processMask = 0;
@@ -149,6 +157,33 @@ void WindowsConsoleHost::Open() {
 
     IsOpen = true;
     Running.store(PlayerPlaysIn(Screen) ? 1 : 0);
+}
+
+// The console's title is all there is outside the grid: there the player learns of a
+// practice game, of a record that cannot be written and of a pause, without the grid
+// changing.
+void WindowsConsoleHost::ShowTitle() {
+    std::string notes = PracticeTitleText(Practice());
+    if (recordFailureShown_) {
+        const std::string reason = options_.Recording->RecordFailureReason();
+        notes += (notes.empty() ? "" : " - ") + RecordFailedText(options_.Recording->RecordName(), reason);
+    }
+    std::wstring title = ConsoleTitle;
+    if (!notes.empty()) {
+        title += L" - ";
+        const int length = MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), nullptr, 0);
+        if (length > 0) {
+            std::wstring wide(static_cast<size_t>(length), L' ');
+            MultiByteToWideChar(CP_UTF8, 0, notes.data(), static_cast<int>(notes.size()), wide.data(), length);
+            title += wide;
+        }
+    }
+    if (Paused) title += PausedTitle;
+    SetConsoleTitleW(title.c_str());
+}
+
+PracticeSettings WindowsConsoleHost::Practice() const {
+    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -226,9 +261,9 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[0] = 0;
     Keys[1] = 0;
     Controls.Clear();
-    if (options_.Replay.Active) {
-        SampleReplayFrame(replay_, Keys[0], Controls);
-    } else {
+    viewerKeys_.Clear();
+    // A replay being watched: the keys steer the viewer, and none reaches the game.
+    if (!options_.Replay.Active) {
         bool pausePressed = false;
         Keys[0] = keys_.Sample([](uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }, pausePressed);
         if (pausePressed) Controls.Add(ControlEvent::Pause);
@@ -240,6 +275,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (BlockingInput) {
         if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
         AddControlEvents(records, std::min(count, MaxInputRecords), Controls);
+        if (options_.Replay.Active) AddViewerCommands(records, std::min(count, MaxInputRecords), viewerKeys_);
         FlushConsoleInputBuffer(StandardInput);
         return;
     }
@@ -249,6 +285,7 @@ void WindowsConsoleHost::SampleKeys() {
     if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
     count = std::min(count, MaxInputRecords);
     AddControlEvents(records, count, Controls);
+    if (options_.Replay.Active) AddViewerCommands(records, count, viewerKeys_);
     // A flush would also discard events that arrived after the peek, unseen (under
     // Wine nearly every one): remove only what was looked at, unless more than fit
     // were waiting.
@@ -262,9 +299,13 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
-    if (Paused != titlePaused_) {
+    // Once, at the first failed write: the game goes on, and the title says so; a pause
+    // shows there too.
+    const bool recordFailed = !recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed();
+    if (recordFailed || Paused != titlePaused_) {
+        recordFailureShown_ = recordFailureShown_ || recordFailed;
         titlePaused_ = Paused;
-        SetConsoleTitleW(Paused ? PausedTitle : ConsoleTitle);
+        ShowTitle();
     }
     if (options_.WidePanel) {
         PresentWithPanel(screen);
@@ -279,6 +320,7 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     ComposeSidePanel(Players[0], panel_);
     if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
+    if (watching_) DrawViewerStatus(viewerStatus_, panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;
         std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line);
@@ -289,7 +331,21 @@ void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     WriteConsoleOutputW(Screen, reinterpret_cast<const CHAR_INFO*>(wide_), BufferSize, COORD{0, 0}, &target);
 }
 
+void WindowsConsoleHost::ShowViewerStatus(const ViewerStatus& status) {
+    watching_ = true;
+    viewerStatus_ = status;
+    char16_t title[ViewerTitleCapacity];
+    FormatViewerTitle(status, title);
+    if (std::char_traits<char16_t>::compare(title, shownTitle_, ViewerTitleCapacity) == 0) return;
+    std::copy(std::begin(title), std::end(title), std::begin(shownTitle_));
+    SetConsoleTitleW(reinterpret_cast<const wchar_t*>(title));
+}
+
 void WindowsConsoleHost::ShowReport(const char16_t* text) {
+    // A copy: the game's own grid is never drawn into from outside the game.
+    ScreenBuffer whole = GameScreen;
+    DrawWholeStack(Players[0], whole);
+    Present(whole);
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(ReportCaption),
                 ReportBoxStyle);
 }

@@ -6,15 +6,16 @@
 #include "host/console_host.h"
 #include "platform/windows/console_keys.h"
 #include "host/side_panel.h"
-#include "script/script_playback.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
+#include "viewer/watch_replay.h"
 
 namespace zirk {
 
 // The game's native home: a private 80 by 50 screen buffer of the Windows console,
-// paced by the performance counter, keys read straight from the keyboard.
-class WindowsConsoleHost final : public ConsoleHost {
+// paced by the performance counter, keys read straight from the keyboard. Watching a
+// replay, the keys steer the viewer and the title shows where the replay is.
+class WindowsConsoleHost final : public ConsoleHost, public ViewerConsole {
 public:
     WindowsConsoleHost() = default;
     explicit WindowsConsoleHost(ConsoleOptions options);
@@ -30,12 +31,18 @@ public:
     void WaitForFrame() override;
     void SampleKeys() override;
     void Present(const ScreenBuffer& screen) override;
+    // The whole stack, every block visible, in the console behind the report's box.
     void ShowReport(const char16_t* text) override;
     // Printed on the console the game was started from once it is back.
     void KeepNote(const char* line) override;
+    const ViewerCommands& ViewerKeys() const override { return viewerKeys_; }
+    // In the title, and with --panel in the panel's top rows too.
+    void ShowViewerStatus(const ViewerStatus& status) override;
 
     // The width of the console with --panel: the grid and the panel side by side.
     static constexpr int WideColumns = ScreenColumns + PanelColumns;
+
+    PracticeSettings Practice() const override;
 
     // Runs on a thread of the system's: its only effect on the game is clearing Running.
     // With HoldCloseUntilClosed it then waits (a bounded time) for Close, as the process
@@ -60,15 +67,21 @@ public:
 private:
     void ClearFields();
     void PresentWithPanel(const ScreenBuffer& screen);
+    // The game's title, with the practice settings and, once it failed, the record's note.
+    void ShowTitle();
     bool IsOpen = false;
+    bool recordFailureShown_ = false;
     ConsoleOptions options_;
-    ScriptPlayback replay_;
     ConsoleKeys keys_{DefaultKeyBindings()};
     bool titlePaused_ = false;  // the title says "Paused"
     // --panel: the grid and the panel, row by row, as one write.
     CharInfo wide_[WideColumns * ScreenRows] = {};
     SidePanel panel_ = {};
     std::string notes_;
+    ViewerCommands viewerKeys_;
+    bool watching_ = false;  // a viewer's status came: the panel shows it too
+    ViewerStatus viewerStatus_ = {};
+    char16_t shownTitle_[ViewerTitleCapacity] = {};
     // Set while an open host holds close events, until its Close: the one thing the
     // control handler's thread reads besides Running. Never closed, as a handler may
     // still be waiting on it.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,9 @@
 #include "host/main_loop.h"
 #include "host/side_panel.h"
 #include "platform/headless/headless_host.h"
+#include "host/running.h"
+#include "viewer/replay_viewer.h"
+#include "viewer/viewer_status.h"
 #ifdef ZIRK_ALLOC_TERMINAL_PANEL
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/screen_diff.h"
@@ -152,6 +156,30 @@ TEST(NoAllocation, ARecordingGameAllocatesNothing) {
     const KeyScriptParse replay = ParseKeyScript(std::string_view(text.Bytes.data(), text.Bytes.size()));
     ASSERT_TRUE(replay.Ok) << replay.Error;
     EXPECT_EQ(replay.Script.FrameCount, host.FramesSampled());
+}
+
+// Watching a replay: once the viewer is made and has played the game through, no shown
+// frame, seek, step, speed or reveal allocates, nor does the status line.
+TEST(NoAllocation, WatchingAReplayAllocatesNothingAfterItsStart) {
+    ResetGameGlobals();
+    Running.store(1);
+    ReplayViewer viewer(77, BusyKeys(5000));
+    ASSERT_TRUE(viewer.Begin());
+    const uint64_t started = Allocations.load();
+    const ViewerCommand commands[] = {ViewerCommand::ToEnd,     ViewerCommand::ToStart,      ViewerCommand::Forward,
+                                      ViewerCommand::Reveal,    ViewerCommand::DoubleSpeed,  ViewerCommand::Back,
+                                      ViewerCommand::PauseOrResume, ViewerCommand::StepBack, ViewerCommand::StepForward,
+                                      ViewerCommand::PauseOrResume, ViewerCommand::QuarterSpeed};
+    SidePanel panel = {};
+    char16_t title[ViewerTitleCapacity];
+    for (size_t shown = 0; shown < 2000 && viewer.Advance() == ViewerTick::Continue; ++shown) {
+        if (shown % 50 == 0) viewer.Apply(commands[(shown / 50) % std::size(commands)]);
+        DrawViewerStatus(StatusOf(viewer), panel);
+        FormatViewerTitle(StatusOf(viewer), title);
+        (void)viewer.Shown();
+    }
+    EXPECT_EQ(Allocations.load() - started, 0u);
+    ResetGameGlobals();
 }
 
 }  // namespace

@@ -83,19 +83,46 @@ TEST(KeyRecordTest, SixteenTokensALine) {
 }
 
 // However long a game, the record holds one buffer: it is written out in chunks no larger,
-// and an idle run is one counter.
-TEST(KeyRecordTest, WritesInBoundedChunksAndHoldsAnIdleRunAsOne) {
+// and an idle run is one counter for each second it lasts.
+TEST(KeyRecordTest, WritesInBoundedChunksAndCutsAnIdleRunEachSecond) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
     record.Begin(5);
     for (uint32_t i = 0; i < 20000; ++i) record.AddFrame(uint8_t(i % 2 ? 0x02 : 0x04), false);
-    for (uint32_t i = 0; i < 10000000; ++i) record.AddFrame(0, false);
+    for (uint32_t i = 0; i < 6000; ++i) record.AddFrame(0, false);
     EXPECT_GE(file.Writes.size(), 10u);
     for (size_t size : file.Writes) EXPECT_LE(size, KeyRecord::BufferCapacity);
     EXPECT_TRUE(record.Finish());
-    EXPECT_TRUE(file.Text.ends_with(" 02\n00*10000000\n")) << file.Text.substr(file.Text.size() - 40);
+    // 20000 frames end 20 frames into a second: the idle run goes out as 40 frames, 99 whole
+    // seconds and the 20 frames of the last one.
+    const size_t idle = file.Text.find("00*40");
+    ASSERT_NE(idle, std::string::npos);
+    EXPECT_EQ(file.Text.substr(idle - 3, 2), "02");
+    EXPECT_EQ(file.Text.find("00*40", idle + 1), std::string::npos);
+    EXPECT_TRUE(file.Text.ends_with(" 00*60 00*20\n")) << file.Text.substr(file.Text.size() - 40);
+    const std::string whole = file.Text;
     EXPECT_TRUE(record.Finish()) << "a second Finish writes nothing more";
-    EXPECT_TRUE(file.Text.ends_with(" 02\n00*10000000\n"));
+    EXPECT_EQ(file.Text, whole);
+    const KeyScriptParse parse = ParseKeyScript(whole);
+    ASSERT_TRUE(parse.Ok) << parse.Error;
+    EXPECT_EQ(parse.Script.FrameCount, 26000u);
+}
+
+// An end that nothing catches loses at most the second under way: the seed line is in the
+// file at once, and at the end of every second of play all of its frames are.
+TEST(KeyRecordTest, EverySecondOfPlayIsInTheFileByItsEnd) {
+    WrittenFile file;
+    KeyRecord record(&WrittenFile::Write, &file);
+    record.Begin(3);
+    EXPECT_EQ(file.Text, "# seed 3\n");
+    for (uint32_t frame = 1; frame <= 600; ++frame) {
+        record.AddFrame(frame < 300 ? 0x00 : uint8_t(frame / 7 % 2 ? 0x10 : 0x40), frame == 599);
+        if (frame % KeyRecord::FramesPerWrite != 0) continue;
+        const KeyScriptParse parse = ParseKeyScript(file.Text);
+        ASSERT_TRUE(parse.Ok) << parse.Error;
+        EXPECT_EQ(parse.Script.FrameCount, frame);
+    }
+    EXPECT_TRUE(record.Finish());
 }
 
 // What a fatal signal's handler writes: the text not yet written, then the pending run and
@@ -117,13 +144,30 @@ TEST(KeyRecordTest, UnwrittenTextAndTailCompleteTheRecord) {
     EXPECT_EQ(record.FormatTail(tail), 0u) << "after Finish there is nothing left to complete";
 }
 
-TEST(KeyRecordTest, AFailedWriteIsReportedByFinish) {
+// A write that fails is known at once, and nothing is written after it: the file keeps a
+// whole start of the game, never one with a hole in it.
+TEST(KeyRecordTest, AFailedWriteIsKnownAtOnceAndEndsTheWriting) {
     WrittenFile file;
-    file.Fails = true;
     KeyRecord record(&WrittenFile::Write, &file);
     record.Begin(1);
-    record.AddFrame(0, false);
+    EXPECT_FALSE(record.Failed());
+    for (uint32_t i = 0; i < KeyRecord::FramesPerWrite; ++i) record.AddFrame(0x10, false);
+    file.Fails = true;
+    for (uint32_t i = 0; i < KeyRecord::FramesPerWrite; ++i) record.AddFrame(0x20, false);
+    EXPECT_TRUE(record.Failed());
+    file.Fails = false;
+    for (uint32_t i = 0; i < 3 * KeyRecord::FramesPerWrite; ++i) record.AddFrame(0x40, false);
+    char tail[KeyRecord::TailCapacity];
+    EXPECT_EQ(record.UnwrittenLength(), 0u);
+    EXPECT_EQ(record.FormatTail(tail), 0u);
     EXPECT_FALSE(record.Finish());
+    EXPECT_EQ(file.Text, "# seed 1\n10*60");
+
+    WrittenFile full;
+    full.Fails = true;
+    KeyRecord never(&WrittenFile::Write, &full);
+    never.Begin(1);
+    EXPECT_TRUE(never.Failed()) << "the seed line's write already fails";
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ TEST(ResultLine, GameFileNamesAreOnlyTheGamesOwn) {
 
 TEST(SeedLine, TheSettingIsTheWordsAfterTheComma) {
     EXPECT_EQ(SettingOfSeedLine("# seed 12"), "");
+    EXPECT_EQ(SettingOfSeedLine("# seed 1150, careful autoplayer"), "");
+    EXPECT_EQ(SettingOfPractice({}), "");
+    EXPECT_EQ(SettingOfPractice({true, 500}), SettingOfSeedLine("# seed 12, practice visible from 500"));
+    EXPECT_EQ(SettingOfSeedLine("# seed 12, practiced hands"), "");
     EXPECT_EQ(SettingOfSeedLine("# seed 12, practice visible from 500"), "practice visible from 500");
     EXPECT_EQ(SettingOfSeedLine("# seed 12,  practice\tfrom 500 \r"), "practice from 500");
 }

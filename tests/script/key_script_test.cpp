@@ -90,6 +90,8 @@ TEST(KeyScriptTest, PiecesOfAnySizeParseAsTheWhole) {
         "00*100 10*20 40 00*30",
         "10#comment\n20 # more 30\n\n40 esc esc 00*0007 esc:4a\r\n",
         "# seed 4294967295, recorded\n00",
+        "# seed 12, practice visible from 300\r\n00 esc",
+        "# seed 12x\n00",
         "00*4294967294 01",
         "00\n\n  zz",
         "00*4294967295\n01",
@@ -109,38 +111,72 @@ TEST(KeyScriptTest, PiecesOfAnySizeParseAsTheWhole) {
             EXPECT_EQ(pieces.Script.FrameCount, whole.Script.FrameCount) << text;
             EXPECT_EQ(pieces.Script.HasSeed, whole.Script.HasSeed) << text;
             EXPECT_EQ(pieces.Script.Seed, whole.Script.Seed) << text;
+            EXPECT_EQ(pieces.Script.Practice, whole.Script.Practice) << text;
         }
     }
 }
 
-// A first line "# seed N" names the seed; anything else leaves the script without one.
-TEST(KeyScriptTest, SeedLineGivesTheSeed) {
+// A first line "# seed N" names the seed, and after its comma the practice settings; any
+// other comment leaves the script without them, and a damaged seed line is refused.
+TEST(KeyScriptTest, SeedLineGivesTheSeedAndThePractice) {
     const struct {
         std::string text;
         bool hasSeed;
         uint32_t seed;
+        PracticeSettings practice;
     } cases[] = {
-        {"# seed 42\n00", true, 42},
-        {"# seed 42", true, 42},
-        {"# seed 0x1F, recorded by zirk 1.0.0\n", true, 31},
-        {"# seed 7 and more words\n", true, 7},
-        {"# seed 4294967295\r\n00", true, 4294967295u},
-        {"  # seed 9\n", true, 9},
-        {"# seed 4294967296\n", false, 0},
-        {"# seed 12x\n", false, 0},
-        {"# seed -1\n", false, 0},
-        {"# seed\n", false, 0},
-        {"#seed 5\n", false, 0},
-        {"# Seed 5\n", false, 0},
-        {"00 # seed 5\n", false, 0},
-        {"\n# seed 5\n", false, 0},
-        {"# seed 00000000000000000000000000000000000000001\n", false, 0},
+        {"# seed 42\n00", true, 42, {}},
+        {"# seed 42", true, 42, {}},
+        {"# seed 0x1F, recorded by zirk 1.0.0\n", true, 31, {}},
+        {"# seed 7 and more words\n", true, 7, {}},
+        {"# seed 4294967295\r\n00", true, 4294967295u, {}},
+        {"  # seed 9\n", true, 9, {}},
+        {"# seed 00000000000000000000000000000000000000001\n", true, 1, {}},
+        {"# seed 5, practice visible\n00", true, 5, {true, 0}},
+        {"# seed 5, practice from 500\r\n", true, 5, {false, 500}},
+        {"# seed 4294967295, practice visible from 900", true, 4294967295u, {true, 900}},
+        {"# seed 5,practice  from 100\tvisible \n", true, 5, {true, 100}},
+        {"# seed 5, practiced twice\n", true, 5, {}},
+        {"# seed 5 practice fast\n", true, 5, {}},  // words after a space, not a comma
+        {"#seed 5\n", false, 0, {}},
+        {"# Seed 5\n", false, 0, {}},
+        {"# seedling notes\n", false, 0, {}},
+        {"00 # seed 5\n", false, 0, {}},
+        {"\n# seed 5\n", false, 0, {}},
     };
     for (const auto& c : cases) {
         const KeyScriptParse parse = ParseKeyScript(c.text);
         ASSERT_TRUE(parse.Ok) << c.text << ": " << parse.Error;
         EXPECT_EQ(parse.Script.HasSeed, c.hasSeed) << c.text;
         EXPECT_EQ(parse.Script.Seed, c.seed) << c.text;
+        EXPECT_EQ(parse.Script.Practice, c.practice) << c.text;
+    }
+}
+
+// A record whose seed line is damaged must not replay another game: it is bad input.
+TEST(KeyScriptTest, DamagedSeedLineIsRefused) {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"# seed abc\n00", "line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed -5\n", "line 1: bad seed line \"# seed -5\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed 99999999999\n", "line 1: bad seed line \"# seed 99999999999\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed 4294967296", "line 1: bad seed line \"# seed 4294967296\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed 12x\n", "line 1: bad seed line \"# seed 12x\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed\n", "line 1: bad seed line \"# seed\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed  5\n", "line 1: bad seed line \"# seed  5\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed " + std::string(100, '0') + "1\n", "line 1: bad seed line \"# seed 0000000000000000000000000...\": expected \"# seed N\", N a number from 0 to 4294967295"},
+        {"# seed 5, practice from 150\n", "line 1: seed line: practice level \"150\": it must be one of 100, 200, ..., 900"},
+        {"# seed 5, practice from 1000\n", "line 1: seed line: practice level \"1000\": it must be one of 100, 200, ..., 900"},
+        {"# seed 5, practice visible fast\n", "line 1: seed line: unknown practice setting \"fast\": expected visible or from L"},
+        {"# seed 5, practice\n", "line 1: seed line: no practice setting: expected visible, from L or both"},
+        {"# seed 5, practice visible" + std::string(80, ' ') + "\n", "line 1: the seed line's practice words are longer than 96 bytes"},
+    };
+    for (const auto& c : cases) {
+        const KeyScriptParse parse = ParseKeyScript(c.text);
+        EXPECT_FALSE(parse.Ok) << c.text;
+        EXPECT_EQ(parse.Error, c.message) << c.text;
     }
 }
 

@@ -196,6 +196,60 @@ TEST_F(ZirkSimTest, SeedLineAndEscapeWithKeysPlayARecordedGame) {
     }
 }
 
+// The practice settings come from --practice or the seed line, --practice winning whole.
+TEST_F(ZirkSimTest, PracticeComesFromTheOptionOrTheSeedLine) {
+    const std::string recorded = "# seed 9, practice visible from 900\n00*100\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string script;
+        int64_t modeFlags, level, section;
+    } cases[] = {
+        {{"--practice", "visible", "--frames", "100"}, "", 0x22, 0, 0},
+        {{"--practice", "from=500", "--frames", "100"}, "", 0x32, 500, 5},
+        {{"-"}, recorded, 0x22, 900, 9},
+        {{"--practice", "from=100", "-"}, recorded, 0x32, 100, 1},
+        {{"--practice", "visible", "-"}, "# seed 9, practice from 300\n00*100\n", 0x22, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const SimResult run = RunSim(c.arguments, c.script);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const Json player = State(run)["player"];
+        EXPECT_EQ(player["ModeFlags"].Number, c.modeFlags) << c.arguments[1];
+        EXPECT_EQ(player["Level"].Number, c.level) << c.arguments[1];
+        EXPECT_EQ(player["Section"].Number, c.section) << c.arguments[1];
+        EXPECT_EQ(player["Clock"].Text, "00:00:00") << c.arguments[1];
+    }
+}
+
+// The first blocks of a visible game are still in sight when the real game's are hidden.
+TEST_F(ZirkSimTest, VisiblePracticeKeepsTheStackDrawn) {
+    const auto flagsOfStack = [](const Json& state) {
+        int64_t all = 0;
+        int blocks = 0;
+        for (const Json& row : state["player"]["Field"].Items) {
+            for (size_t column = 1; column + 1 < row.Items.size(); ++column) {
+                const Json& cell = row.Items[column];
+                if (cell[1].Number == 0 || cell[1].Number == 1) continue;  // empty, wall
+                all |= cell[0].Number;
+                ++blocks;
+            }
+        }
+        return std::pair{all, blocks};
+    };
+    const SimResult real = RunSim({"--seed", "0", "--frames", "700", "--dump", "state,screen"});
+    const SimResult visible = RunSim({"--practice", "visible", "--seed", "0", "--frames", "700", "--dump", "state,screen"});
+    ASSERT_EQ(real.Status, 0) << real.Err;
+    ASSERT_EQ(visible.Status, 0) << visible.Err;
+    EXPECT_NE(flagsOfStack(State(real)).first & 0x40, 0) << "the real game has hidden its first blocks";
+    const auto [flags, blocks] = flagsOfStack(State(visible));
+    EXPECT_GE(blocks, 8);
+    EXPECT_EQ(flags & (0x10 | 0x40), 0) << "neither fading nor hidden";
+    // The same well, but the visible game's blocks are drawn: its screen differs there.
+    const std::vector<std::string> realLines = Lines(real.Out), visibleLines = Lines(visible.Out);
+    ASSERT_EQ(realLines.size(), visibleLines.size());
+    EXPECT_NE(realLines, visibleLines);
+}
+
 TEST_F(ZirkSimTest, FramesBeyondTheScriptHaveNoKeys) {
     const SimResult run = RunSim({"--frames", "12", "-"}, "ff*10");
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -260,6 +314,15 @@ TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
         {{"/"}, "", "cannot read script \"/\""},
         {{badScript.Path()}, "", "line 3: bad token \"3g\""},
         {{"-"}, "00 10*0", "script \"standard input\", line 1: bad repeat count in \"10*0\""},
+        {{"--practice", "from=150"}, "", "--practice: practice level \"150\""},
+        {{"--practice", "from=1000"}, "", "--practice: practice level \"1000\""},
+        {{"--practice", "visible,fast"}, "", "--practice: unknown practice setting \"fast\""},
+        {{"--practice"}, "", "--practice needs a value"},
+        {{"-"}, "# seed abc\n00", "line 1: bad seed line \"# seed abc\""},
+        {{"-"}, "# seed -5\n00", "line 1: bad seed line \"# seed -5\""},
+        {{"--seed", "3", "-"}, "# seed 99999999999\n00", "line 1: bad seed line \"# seed 99999999999\""},
+        {{"-"}, "# seed 5, practice from 150\n00", "line 1: seed line: practice level \"150\""},
+        {{"--practice", "visible", "-"}, "# seed 5, practice fast\n00", "unknown practice setting \"fast\""},
     };
     for (const auto& c : cases) {
         std::string shown;

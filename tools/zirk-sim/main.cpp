@@ -67,6 +67,8 @@ int RunSim(int argc, char** argv) {
     const uint32_t seed = options.HasSeed ? options.Seed : script.HasSeed ? script.Seed : 0;
     ResetGameGlobals();
     HeadlessHost host(seed, std::move(script.Runs));
+    // And an explicit --practice over the seed line's settings.
+    host.SetPractice(options.HasPractice ? options.Practice : script.Practice);
     const GameEnd end = RunGame(host, frames);
 
     std::string out;

@@ -7,7 +7,8 @@
 namespace zirk::sim {
 
 const char* const Usage =
-    "Usage: zirk-sim [--seed N] [--frames N] [--dump WHAT[,WHAT...]] [SCRIPT]\n"
+    "Usage: zirk-sim [--seed N] [--frames N] [--dump WHAT[,WHAT...]]\n"
+    "                [--practice SETTINGS] [SCRIPT]\n"
     "       zirk-sim --help | -h | --version\n"
     "\n"
     "Runs the game headless: a tick seed and a key script in, its state, screen and report out.\n"
@@ -16,6 +17,10 @@ const char* const Usage =
     "  --seed N     the tick seed, decimal or 0x hex (default: the script's # seed line, else 0)\n"
     "  --frames N   frames to run, at least 1 (default: the frames the script spells out)\n"
     "  --dump WHAT  what to print, comma-separated: state, screen, report (default: state)\n"
+    "  --practice SETTINGS\n"
+    "               a practice game: visible (the stack stays in sight), from=L\n"
+    "               (start at level L: 100, 200, ..., 900) or visible,from=L\n"
+    "               (default: the settings on the script's # seed line, else none)\n"
     "  SCRIPT       a key script file, or - for standard input (default: no keys)\n"
     "  --help, -h   show this text\n"
     "  --version    show the version\n"
@@ -57,7 +62,8 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
             options.ShowHelp = true;
             break;
         }
-        const bool takesValue = argument == "--seed" || argument == "--frames" || argument == "--dump";
+        const bool takesValue =
+            argument == "--seed" || argument == "--frames" || argument == "--dump" || argument == "--practice";
         if (takesValue) {
             if (i + 1 >= argc) {
                 result.Error = std::string(argument) + " needs a value";
@@ -81,6 +87,12 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
                 }
                 options.HasFrames = true;
                 options.Frames = frames;
+            } else if (argument == "--practice") {
+                if (!ParsePracticeOption(value, options.Practice, result.Error)) {
+                    result.Error = "--practice: " + result.Error;
+                    return result;
+                }
+                options.HasPractice = true;
             } else if (!ParseDump(value, options, result.Error)) {
                 return result;
             }

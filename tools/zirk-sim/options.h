@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/practice.h"
+
 namespace zirk::sim {
 
 struct SimOptions {
@@ -14,6 +16,8 @@ struct SimOptions {
     bool DumpState = true;
     bool DumpScreen = false;
     bool DumpReport = false;
+    bool HasPractice = false;  // --practice: wins over the script's seed line
+    PracticeSettings Practice;
     bool HasScript = false;
     std::string ScriptPath;  // "-" for standard input
 };

@@ -121,6 +121,10 @@ TEST(KeyDecoder, NamesTheConfiguredKeyOfEveryEncoding) {
         {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1b[1~\x1b[4~", "Insert Delete PageUp PageDown Home End Home End"},
         {"\x1bOP\x1b[Q\x1b[15~\x1b[24;1:3~\x1b[[A\x1b[[E", "F1 F2 F5 F12 F1 F5"},
         {",./;'[]-=\\`0 9", ", . / ; ' [ ] - = \\ ` 0 Space 9"},
+        // Home and End as tmux's SS3, rxvt and kitty (with its release) send them; the digits,
+        // the stops and v as kitty's code points.
+        {"\x1bOH\x1bOF\x1b[7~\x1b[8~\x1b[1;1:3H\x1b[1;1:3F", "Home End Home End Home End"},
+        {"12345vV\x1b[49u\x1b[53;1:3u\x1b[46u\x1b[44;1:2u\x1b[118u", "1 2 3 4 5 v v 1 5 . , v"},
         // Escape, F3, F4, Ctrl+C, a bare Shift and a-umlaut are no configurable key.
         {"\x1b[27u\x1bOR\x1b[14~\x03\x1b[57441u\xc3\xa4", "- - - - - -"},
     };

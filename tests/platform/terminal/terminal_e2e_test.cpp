@@ -863,7 +863,7 @@ TEST(TerminalGame, EnterAfterTheReportPlaysAgain) {
 }
 
 // A game played with taps until it tops out, recorded: zirk-sim and the terminal's replay
-// both end it with the report the player saw. Keys typed during the replay change nothing.
+// both end it with the report the player saw. Game keys typed during the replay change nothing.
 TEST(TerminalGame, RecordedGameReplaysToTheSameReport) {
     const std::string file = ScratchPath("recorded.keys");
     std::vector<std::string> played;
@@ -895,7 +895,7 @@ TEST(TerminalGame, RecordedGameReplaysToTheSameReport) {
     EmulatedTerminal viewer;
     viewer.Start(ZIRK_BINARY, {"--replay", file});
     ASSERT_TRUE(viewer.WaitFor([&] { return PieceLeft(viewer) >= 0; }, 10000));
-    viewer.Send("\x1b[C\x1b[1;1:3C");
+    viewer.Send("\x1b[97u\x1b[97;1:3u");
     ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
     viewer.Send("\x1b[13u");
     EXPECT_EQ(viewer.WaitForExit(5000), 0);
@@ -1005,12 +1005,84 @@ TEST(TerminalGame, SigtermEndsAGameWhoseTerminalReadsNothing) {
     std::remove(file.c_str());
 }
 
+// A practice game shows its settings outside the grid, in the panel and the title, and its
+// record names them on the seed line, from which zirk-sim plays the same game to its report.
+TEST(TerminalGame, PracticeShowsOutsideTheGridAndIsRecorded) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    const std::string file = ScratchPath("practice.keys");
+    std::string played;
+    {
+        EmulatedTerminal terminal(true, Wide);
+        terminal.Start(ZIRK_BINARY, {"--practice", "visible,from=500", "--record", file});
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"PRACTICE"); }, 10000));
+        EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("PRACTICE visible from 500") != std::string::npos; }, 2000))
+            << terminal.Title();
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 0, PanelWidth), "PRACTICE");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 1, PanelWidth), "visible");
+        EXPECT_EQ(TextAt(terminal, PanelLeft, 2, PanelWidth), "from 500");
+        EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 7, PanelWidth).starts_with("50"); }, 5000))
+            << TextAt(terminal, PanelLeft, 7, PanelWidth);
+        terminal.Send("\x1b[B");  // Down held until the stack tops out
+        ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"ZIRK Game Over"); }, 30000));
+        terminal.Send("\x1b[1;1:3B\x1b[27u");  // Escape: a recorded run offers another game
+        EXPECT_EQ(terminal.WaitForExit(5000), 0);
+        const std::vector<std::string> reports = PrintedReports(terminal.Output());
+        ASSERT_EQ(reports.size(), 1u);
+        played = reports[0];
+    }
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("# seed ")) << script.substr(0, 60);
+    EXPECT_NE(script.substr(0, script.find('\n')).find(", practice visible from 500"), std::string::npos)
+        << script.substr(0, 60);
+    int status = 0;
+    EXPECT_EQ(Simulate(file + " --dump report", status), played);
+    EXPECT_EQ(status, 0);
+
+    // The replay is the practice game its record names, to the same report.
+    EmulatedTerminal viewer(true, Wide);
+    viewer.Start(ZIRK_BINARY, {"--replay", file});
+    // The panel's top rows are the viewer's while watching: the title names the practice.
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Title().find("PRACTICE visible from 500") != std::string::npos; }, 10000))
+        << viewer.Title();
+    ASSERT_TRUE(viewer.WaitFor([&] { return viewer.Shows(U"ZIRK Game Over"); }, 30000));
+    viewer.Send("\x1b[13u");
+    EXPECT_EQ(viewer.WaitForExit(5000), 0);
+    EXPECT_EQ(PrintedReports(viewer.Output()), std::vector<std::string>{played});
+    std::remove(file.c_str());
+}
+
+// A record that cannot be written is said at its first write, outside the grid, with the
+// file's whole name; the game goes on, and the end says it once more with status 1.
+TEST(TerminalGame, ARecordThatCannotBeWrittenIsShownAtOnce) {
+    constexpr int Wide = 130;
+    constexpr int PanelLeft = 17, PanelWidth = 16;
+    EmulatedTerminal terminal(true, Wide);
+    terminal.Start(ZIRK_BINARY, {"--record", "/dev/full"});
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows(U"LEVEL"); }, 10000));
+    const std::string said = "the record \"/dev/full\" cannot be written: No space left on device; the game goes on unrecorded";
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find(said) != std::string::npos; }, 1000)) << terminal.Title();
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 4, PanelWidth) == "RECORD FAILED"; }, 1000));
+    const std::string time = TextAt(terminal, PanelLeft, 10, PanelWidth);
+    EXPECT_TRUE(terminal.WaitFor([&] { return TextAt(terminal, PanelLeft, 10, PanelWidth) != time; }, 3000))
+        << "the game goes on";
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 1);
+    EXPECT_NE(terminal.Output().find("zirk: the record \"/dev/full\" could not be written whole: No space left on device"),
+              std::string::npos);
+}
+
 // A file that cannot be written or read, or is no key script, stops the game before the
 // terminal is touched: one line and status 2.
 TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
     const std::string notAScript = ScratchPath("bad.keys");
     if (std::FILE* bad = std::fopen(notAScript.c_str(), "w")) {
         std::fputs("# seed 1\n00 zz\n", bad);
+        std::fclose(bad);
+    }
+    const std::string damagedSeed = ScratchPath("damaged.keys");
+    if (std::FILE* bad = std::fopen(damagedSeed.c_str(), "w")) {
+        std::fputs("# seed abc\n00\n", bad);
         std::fclose(bad);
     }
     const struct {
@@ -1023,6 +1095,9 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
          "zirk: cannot read script \"/nonexistent/zirk.keys\": No such file or directory"},
         {{"--replay", notAScript},
          "zirk: script \"" + notAScript + "\", line 2: bad token \"zz\": expected HH, HH*N, esc or esc:HH"},
+        {{"--replay", damagedSeed},
+         "zirk: script \"" + damagedSeed + "\", line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a "
+         "number from 0 to 4294967295"},
     };
     for (const auto& c : cases) {
         EmulatedTerminal terminal;
@@ -1035,6 +1110,7 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         EXPECT_TRUE(SameModes(terminal.Modes(), before)) << c.Line;
     }
     std::remove(notAScript.c_str());
+    std::remove(damagedSeed.c_str());
 }
 
 // Everything a pipe reads until its writers are gone.
@@ -1056,7 +1132,19 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--no-panel]\n...", ""},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n...", ""},
+        {{"--practice", "visible,from=500"}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--practice", "from=150"}, 2, "",
+         "zirk: --practice: practice level \"150\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "from=1000"}, 2, "",
+         "zirk: --practice: practice level \"1000\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
+        {{"--practice", "hidden"}, 2, "",
+         "zirk: --practice: unknown practice setting \"hidden\": expected visible, from=L or both joined by a "
+         "comma (see zirk --help)\n"},
+        {{"--practice"}, 2, "", "zirk: --practice needs its settings (see zirk --help)\n"},
+        {{"--practice", "visible", "--practice", "from=100"}, 2, "", "zirk: --practice given twice (see zirk --help)\n"},
+        {{"--replay", "a", "--practice", "visible"}, 2, "",
+         "zirk: --practice and --replay cannot be used together: a record names its own settings (see zirk --help)\n"},
         {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
         {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
         {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
@@ -1110,3 +1198,99 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
 }
 
 }  // namespace
+
+// The grid zirk-sim prints for a file at a frame, cell by cell as GridAt reads the terminal:
+// a console colour index becomes the terminal's (red and blue swap places).
+std::vector<uint32_t> SimulatedGrid(const std::string& file, uint32_t frame) {
+    int status = 0;
+    const std::string dump = Simulate(file + " --frames " + std::to_string(frame) + " --dump screen", status);
+    std::vector<uint32_t> characters;
+    size_t at = 0;
+    for (int row = 0; row < Rows; ++row) {
+        const size_t end = dump.find('\n', at);
+        for (size_t i = at; i < end;) {
+            const unsigned char lead = static_cast<unsigned char>(dump[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+            for (size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(dump[i + k]) & 0x3Fu);
+            characters.push_back(code);
+            i += length;
+        }
+        at = end + 1;
+    }
+    at += 1;  // the empty line
+    const auto ansi = [](uint32_t console) { return (console & 1) << 2 | (console & 2) | (console & 4) >> 2 | (console & 8); };
+    std::vector<uint32_t> cells;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const uint32_t attribute = static_cast<uint32_t>(std::stoul(dump.substr(at + 2 * size_t(column), 2), nullptr, 16));
+            const uint32_t c = characters.at(size_t(row * Columns + column));
+            cells.push_back((c == 0 ? U' ' : c) << 16 | ansi(attribute & 0x0F) << 8 | ansi(attribute >> 4));
+        }
+        at += 2 * Columns + 1;
+    }
+    return cells;
+}
+
+// A recorded game watched in a wide terminal: after any sequence of the viewer's keys the grid
+// is what zirk-sim prints for the frame the panel's status names, and the game keys do nothing.
+TEST(TerminalViewer, EverySeekShowsZirkSimsGridForTheFrameItsStatusNames) {
+    constexpr int Wide = Columns + 16;
+    constexpr int GridLeft = 16;
+    constexpr int StatusRow = 0;  // REPLAY and the speed, then the clocks and the frame
+    const std::string file = ZIRK_WATCHED_GAME;
+    EmulatedTerminal terminal(true, Wide);
+    terminal.Start(ZIRK_BINARY, {"--replay", file});
+    const auto status = [&](int line) { return TextAt(terminal, 0, StatusRow + line, 16); };
+    ASSERT_TRUE(terminal.WaitFor([&] { return status(0).starts_with("REPLAY"); }, 10000));
+    const auto frameNamed = [&] {
+        const std::string text = status(3);
+        return text.starts_with("frame ") ? static_cast<uint32_t>(std::stoul(text.substr(6))) : 0u;
+    };
+    const auto tap = [&](const std::string& press, const std::string& release) {
+        terminal.Send(press + release);
+        terminal.WaitFor([] { return false; }, 100);
+    };
+    const std::string end = "\x1b[1;1F", endUp = "\x1b[1;1:3F";
+    const std::string home = "\x1b[1;1H", homeUp = "\x1b[1;1:3H";
+    const std::string right = "\x1b[C", rightUp = "\x1b[1;1:3C";
+    const std::string left = "\x1b[D", leftUp = "\x1b[1;1:3D";
+    const std::string step = "\x1b[46u", stepUp = "\x1b[46;1:3u";
+    const struct {
+        const char* What;
+        std::vector<std::pair<std::string, std::string>> Taps;
+        uint32_t Frame;
+    } sequences[] = {
+        {"End", {{end, endUp}}, 3557},
+        {"Home, Right three times, '.' twice",
+         {{home, homeUp}, {right, rightUp}, {right, rightUp}, {right, rightUp}, {step, stepUp}, {step, stepUp}}, 1803},
+        {"Right twice, then Left, and the game keys", {{right, rightUp}, {right, rightUp}, {left, leftUp},
+                                                      {"\x1b[97u", "\x1b[97;1:3u"}, {"\x1b[115u", "\x1b[115;1:3u"}}, 2403},
+    };
+    for (const auto& sequence : sequences) {
+        for (const auto& [press, release] : sequence.Taps) tap(press, release);
+        ASSERT_TRUE(terminal.WaitFor([&] { return status(0) == "REPLAY paused" && frameNamed() == sequence.Frame; }, 5000))
+            << sequence.What << ": " << status(0) << ", " << status(3);
+        const std::vector<uint32_t> expected = SimulatedGrid(file, sequence.Frame);
+        EXPECT_TRUE(terminal.WaitFor([&] { return GridAt(terminal, GridLeft) == expected; }, 2000)) << sequence.What;
+    }
+
+    // Revealed, the hidden blocks show dimmed over the same grid, and hidden again it is the same.
+    const std::vector<uint32_t> plain = GridAt(terminal, GridLeft);
+    tap("\x1b[118u", "\x1b[118;1:3u");
+    ASSERT_TRUE(terminal.WaitFor([&] { return status(5) == "hidden shown"; }, 2000));
+    terminal.WaitFor([] { return false; }, 100);
+    const std::vector<uint32_t> revealed = GridAt(terminal, GridLeft);
+    int dimmed = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (revealed[i] == plain[i]) continue;
+        EXPECT_EQ(revealed[i] >> 16, 0x2592u) << "cell " << i;
+        ++dimmed;
+    }
+    EXPECT_GT(dimmed, 0);
+    tap("\x1b[118u", "\x1b[118;1:3u");
+    EXPECT_TRUE(terminal.WaitFor([&] { return GridAt(terminal, GridLeft) == plain; }, 2000));
+
+    terminal.Send("\x1b[27u");
+    EXPECT_EQ(terminal.WaitForExit(5000), 0);
+}

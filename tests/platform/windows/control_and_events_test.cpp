@@ -81,5 +81,34 @@ TEST(ConsoleControlEvents, ActOnVirtualKeyCodesInOrder) {
     BlockingInput = false;
 }
 
+// Watching a replay: each pressed key of the viewer's is its command, in order; releases,
+// the game's turn keys and the mouse are nothing.
+TEST(ConsoleViewerKeys, PressedKeysAreTheViewersCommandsInOrder) {
+    using C = ViewerCommand;
+    const struct {
+        const char* Name;
+        std::vector<INPUT_RECORD> Records;
+        std::vector<ViewerCommand> Commands;
+    } cases[] = {
+        {"space, arrows, home, end",
+         {KeyEvent(0x20, true), KeyEvent(VK_RIGHT, true), KeyEvent(VK_LEFT, true), KeyEvent(VK_UP, true),
+          KeyEvent(VK_DOWN, true), KeyEvent(VK_HOME, true), KeyEvent(VK_END, true)},
+         {C::PauseOrResume, C::Forward, C::Back, C::ForwardMinute, C::BackMinute, C::ToStart, C::ToEnd}},
+        {"steps and reveal", {KeyEvent(0xBE, true, L'.'), KeyEvent(0xBC, true, L','), KeyEvent(0x56, true, L'v')},
+         {C::StepForward, C::StepBack, C::Reveal}},
+        {"speeds, on the top row and the number pad",
+         {KeyEvent(0x31, true), KeyEvent(0x35, true), KeyEvent(0x63, true)},
+         {C::QuarterSpeed, C::QuadrupleSpeed, C::NormalSpeed}},
+        {"releases, turn keys and the mouse are nothing",
+         {KeyEvent(0x20, false), KeyEvent(0x41, true), KeyEvent(0x53, true), MouseEventAliasingEscape()}, {}},
+    };
+    for (const auto& c : cases) {
+        ViewerCommands commands;
+        AddViewerCommands(c.Records.data(), static_cast<uint32_t>(c.Records.size()), commands);
+        EXPECT_EQ(std::vector<ViewerCommand>(commands.Commands, commands.Commands + commands.Count), c.Commands)
+            << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace zirk

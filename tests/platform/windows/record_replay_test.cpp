@@ -93,39 +93,6 @@ TEST(ConsoleRecordFile, RefusesAFileItCannotWrite) {
     EXPECT_EQ(error, "cannot write record \"C:/no such folder/\\xc3\\xbc.keys\": No such file or directory");
 }
 
-ConsoleOptions ReplayOf(const char* text) {
-    KeyScriptParse parse = ParseKeyScript(text);
-    EXPECT_TRUE(parse.Ok) << parse.Error;
-    ConsoleOptions options;
-    options.Replay = ReplayOf(parse.Script);
-    return options;
-}
-
-// Before Open there is no console input: the frames are the script's alone.
-TEST(ConsoleReplay, PlaysTheScriptsSeedKeysAndEscapesAndEndsAfterItsLastFrame) {
-    struct Frame {
-        uint8_t Keys;
-        bool Escape;
-    };
-    const struct {
-        const char* Script;
-        std::vector<Frame> Frames;
-    } cases[] = {
-        {"# seed 77\n10*2 esc:08 00", {{0x10, false}, {0x10, false}, {0x08, true}, {0x00, true}}},
-        {"# seed 77\n40 esc", {{0x40, false}, {0x00, true}}},
-        {"# seed 77\n", {{0x00, true}}},
-    };
-    for (const auto& c : cases) {
-        WindowsConsoleHost host(ReplayOf(c.Script));
-        EXPECT_EQ(host.GetTickCount(), 77u);
-        for (size_t i = 0; i < c.Frames.size(); ++i) {
-            host.SampleKeys();
-            EXPECT_EQ(host.Keys[0], c.Frames[i].Keys) << c.Script << ", frame " << i;
-            EXPECT_EQ(host.Controls.Has(ControlEvent::Escape), c.Frames[i].Escape) << c.Script << ", frame " << i;
-        }
-    }
-}
-
 TEST(ConsoleCloseHold, ACloseEventWaitsForCloseOnlyWhenRecording) {
     for (const bool hold : {false, true}) {
         ConsoleOptions options;

@@ -194,22 +194,56 @@ status=$(wait_status replay-escape 30)
 [ "$status" = 0 ] || fail "replay of an Escape: exit status $status"
 if grep -qF 'Call user32.MessageBoxW(' "$work/replay-escape.err"; then fail "replay of an Escape showed a box"; fi
 
-echo "smoke: the keyboard steers a replay: F3 holds it, Escape ends it"
+echo "smoke: the keyboard steers a replay: Space pauses it, Escape ends it"
 start replay-keys -all,+relay "$zirk_exe" --replay "$fixture"
 wait_for_well "replay keys"
-tmux -L "$socket" send-keys -t smoke F3
+tmux -L "$socket" send-keys -t smoke Space
 sleep 1
 capture
 cp "$work/screen" "$work/held"
 sleep 1
 capture
-cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on in step mode"
+cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on while paused"
 escape_ends replay-keys "replay keys"
 if grep -qF 'Call user32.MessageBoxW(' "$work/replay-keys.err"; then fail "replay keys: a box after Escape"; fi
 
+echo "smoke: a record ended by SIGTERM, which Wine ends without a console event, keeps all but its last second"
+start record-term -all "$zirk_exe" --record "$work/term.keys" --practice visible,from=300
+wait_for_well "record then SIGTERM"
+sleep 4
+game=$(pgrep -P "$(tmux -L "$socket" display -p -t smoke '#{pane_pid}')" | head -1)
+[ -n "$game" ] || fail "record then SIGTERM: no game process in the pane"
+kill -TERM "$game"
+[ -n "$(poll_status record-term 20)" ] || fail "record then SIGTERM: the game did not end within 20 s"
+head -1 "$work/term.keys" | grep -qE '^# seed [0-9]+, practice visible from 300$' \
+    || fail "record then SIGTERM: no practice seed line: $(head -c 80 "$work/term.keys")"
+frames=$("$native_sim" "$work/term.keys" | sed -E 's/^\{"frames":([0-9]+),.*/\1/')
+# Four seconds of play at least after the well came up: at most the last one may be lost,
+# and one more is slack for a loaded machine.
+[ "$frames" -ge 120 ] || fail "record then SIGTERM: only $frames frames kept of 4 s and more"
+
+echo "smoke: a record that cannot be written is named whole in the title at once, and the game goes on"
+start record-full -all "$zirk_exe" --record /dev/full --practice from=500
+wait_for_well "record to /dev/full"
+title=
+for ((tenths = 0; tenths < 30; tenths++)); do
+    title=$(tmux -L "$socket" display -p -t smoke '#{pane_title}')
+    [[ "$title" == *'the record "/dev/full" cannot be written'* ]] && break
+    sleep 0.1
+done
+[[ "$title" == *'PRACTICE from 500 - the record "/dev/full" cannot be written: No space left on device; the game goes on unrecorded' ]] \
+    || fail "record to /dev/full: the title says: $title"
+tmux -L "$socket" send-keys -t smoke Escape
+status=$(poll_status record-full 20)
+[ "$status" = 1 ] || fail "record to /dev/full: exit status $status, not 1"
+grep -qF 'zirk: the record "/dev/full" could not be written whole: No space left on device' "$work/record-full.err" \
+    || fail "record to /dev/full: said $(cat "$work/record-full.err")"
+
 echo "smoke: bad files get zirk-sim's line and status 2, with no console"
 printf '# seed 1\n00 10*3 zz\n' >"$work/bad.keys"
-for args in "--replay|$work/bad.keys" "--replay|$work/missing.keys" "--record|$work/no folder/x.keys"; do
+printf '# seed abc\n00\n' >"$work/damaged.keys"
+for args in "--replay|$work/bad.keys" "--replay|$work/damaged.keys" "--replay|$work/missing.keys" \
+    "--record|$work/no folder/x.keys"; do
     option=${args%%|*}
     file=${args#*|}
     status=0

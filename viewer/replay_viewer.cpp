@@ -1,0 +1,167 @@
+#include "viewer/replay_viewer.h"
+
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+#include "game/game_records.h"
+#include "host/main_loop.h"
+#include "host/running.h"
+#include "state/player_state.h"
+#include "state/run_counters.h"
+#include "viewer/stack_reveal.h"
+
+namespace zirk {
+
+static_assert(std::size(SpeedQuarters) == 5 && SpeedQuarters[NormalSpeedIndex] == 4);
+// Left as they are until a snapshot is taken into them, so an unused slot costs no resident memory.
+static_assert(std::is_trivially_default_constructible_v<GameSnapshot> && std::is_trivially_default_constructible_v<ScriptCursor>);
+
+ReplayViewer::ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity,
+                           const PracticeSettings& practice)
+    : feed_(seed, std::move(script), practice),
+      capacity_(snapshotCapacity < 2 ? 2 : snapshotCapacity),
+      // Not zeroed: a slot becomes resident memory only once a snapshot is taken into it.
+      snapshots_(new Snapshot[capacity_]),
+      shown_(std::make_unique<ScreenBuffer>()) {}
+
+bool ReplayViewer::Begin() {
+    ResetGameRecords();
+    feed_.MoveTo({0, 0});
+    count_ = 0;
+    interval_ = FirstSnapshotInterval;
+    paused_ = false;
+    reveal_ = false;
+    speed_ = NormalSpeedIndex;
+    quarters_ = 0;
+    if (!StartGame(feed_)) return false;
+    frame_ = 0;
+    lastFrame_ = UINT32_MAX;
+    Take();
+    // The whole game once: its snapshots, its last frame and the clock there.
+    for (;;) {
+        const FrameOutcome outcome = RunFrame(feed_);
+        frame_ = FrameCounter;
+        if (outcome == FrameOutcome::Stopped) return false;
+        if (frame_ % interval_ == 0) Take();
+        if (outcome == FrameOutcome::GameOver || feed_.EndsHere()) {
+            end_ = outcome == FrameOutcome::GameOver ? WatchedEnd::GameOver : WatchedEnd::Stopped;
+            break;
+        }
+    }
+    lastFrame_ = frame_;
+    totalClock_ = Players[0].Clock;
+    SeekTo(1);
+    return Running.load() == 1;
+}
+
+void ReplayViewer::Take() {
+    if (count_ == capacity_) ThinOut();
+    if (frame_ % interval_ != 0) return;  // between the kept ones once thinned
+    Snapshot& snapshot = snapshots_[count_++];
+    snapshot.Records.Capture();
+    snapshot.Cursor = feed_.Cursor();
+}
+
+void ReplayViewer::ThinOut() {
+    // Entry i is frame i * interval: the even ones are the multiples of the doubled interval.
+    for (uint32_t i = 0; 2 * i < count_; ++i) snapshots_[i] = snapshots_[2 * i];
+    count_ = (count_ + 1) / 2;
+    interval_ *= 2;
+}
+
+bool ReplayViewer::RunOneFrame() {
+    const FrameOutcome outcome = RunFrame(feed_);
+    frame_ = FrameCounter;
+    return outcome != FrameOutcome::Stopped;
+}
+
+bool ReplayViewer::RunTo(uint32_t target) {
+    if (target > lastFrame_) target = lastFrame_;
+    while (frame_ < target) {
+        if (!RunOneFrame()) return false;
+    }
+    return true;
+}
+
+void ReplayViewer::SeekTo(uint32_t frame) {
+    if (frame < 1) frame = 1;
+    if (frame > lastFrame_) frame = lastFrame_;
+    quarters_ = 0;
+    uint32_t index = frame / interval_;
+    if (index >= count_) index = count_ - 1;
+    const uint32_t nearest = index * interval_;
+    // Running on from where the game stands is cheaper when no snapshot lies between.
+    if (frame_ > frame || frame_ < nearest) {
+        const Snapshot& snapshot = snapshots_[index];
+        snapshot.Records.Restore();
+        feed_.MoveTo(snapshot.Cursor);
+        frame_ = FrameCounter;
+    }
+    RunTo(frame);
+}
+
+void ReplayViewer::Jump(int64_t frames) {
+    int64_t target = static_cast<int64_t>(frame_) + frames;
+    if (target >= static_cast<int64_t>(lastFrame_)) {
+        // Looked at, not played through: the replay waits at its end.
+        target = lastFrame_;
+        paused_ = true;
+    }
+    SeekTo(target < 1 ? 1 : static_cast<uint32_t>(target));
+}
+
+void ReplayViewer::Apply(ViewerCommand command) {
+    switch (command) {
+        case ViewerCommand::PauseOrResume:
+            paused_ = !paused_;
+            quarters_ = 0;
+            break;
+        case ViewerCommand::Forward: Jump(JumpFrames); break;
+        case ViewerCommand::Back: Jump(-static_cast<int64_t>(JumpFrames)); break;
+        case ViewerCommand::ForwardMinute: Jump(LongJumpFrames); break;
+        case ViewerCommand::BackMinute: Jump(-static_cast<int64_t>(LongJumpFrames)); break;
+        case ViewerCommand::StepForward:
+            if (paused_ && frame_ < lastFrame_) SeekTo(frame_ + 1);
+            break;
+        case ViewerCommand::StepBack:
+            if (paused_ && frame_ > 1) SeekTo(frame_ - 1);
+            break;
+        case ViewerCommand::QuarterSpeed:
+        case ViewerCommand::HalfSpeed:
+        case ViewerCommand::NormalSpeed:
+        case ViewerCommand::DoubleSpeed:
+        case ViewerCommand::QuadrupleSpeed:
+            speed_ = static_cast<int>(command) - static_cast<int>(ViewerCommand::QuarterSpeed);
+            quarters_ = 0;
+            break;
+        case ViewerCommand::ToStart: SeekTo(1); break;
+        case ViewerCommand::ToEnd:
+            paused_ = true;
+            SeekTo(lastFrame_);
+            break;
+        case ViewerCommand::Reveal: reveal_ = !reveal_; break;
+    }
+}
+
+ViewerTick ReplayViewer::Advance() {
+    if (paused_) return ViewerTick::Continue;
+    if (frame_ >= lastFrame_) return ViewerTick::Ended;
+    quarters_ += SpeedQuarters[speed_];
+    const uint32_t frames = quarters_ / 4;
+    quarters_ %= 4;
+    // At 2x and 4x the frames in between are run, not shown: the last one is presented.
+    if (!RunTo(frame_ + frames)) return ViewerTick::Ended;
+    return ViewerTick::Continue;
+}
+
+size_t ReplayViewer::MemoryBytes() const { return capacity_ * sizeof(Snapshot) + sizeof(ScreenBuffer); }
+
+const ScreenBuffer& ReplayViewer::Shown() {
+    *shown_ = GameScreen;
+    if (reveal_) DrawHiddenBlocks(Players[0], *shown_);
+    return *shown_;
+}
+
+}  // namespace zirk

@@ -1,0 +1,138 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "script/key_script.h"
+#include "render/screen_buffer.h"
+#include "state/clock.h"
+#include "viewer/game_snapshot.h"
+#include "viewer/replay_feed.h"
+
+namespace zirk {
+
+// What the player asks of a replay being watched.
+enum class ViewerCommand : uint8_t {
+    PauseOrResume,
+    Forward,       // 10 seconds of game frames on
+    Back,          // 10 seconds back
+    ForwardMinute,
+    BackMinute,
+    StepForward,   // one frame, while paused
+    StepBack,
+    QuarterSpeed,  // 1/4x
+    HalfSpeed,
+    NormalSpeed,
+    DoubleSpeed,
+    QuadrupleSpeed,
+    ToStart,       // the first frame
+    ToEnd,         // the last frame, paused there
+    Reveal,        // the stack's hidden blocks shown dimmed, or no longer
+};
+
+// The viewer's commands of one shown frame, in the order they came: a console looks at no
+// more than eight input events a frame, so eight always fit; more are dropped.
+struct ViewerCommands {
+    static constexpr int Capacity = 8;
+
+    void Clear() { Count = 0; }
+    void Add(ViewerCommand command) {
+        if (Count < Capacity) Commands[Count++] = command;
+    }
+
+    ViewerCommand Commands[Capacity] = {};
+    uint8_t Count = 0;
+};
+
+// Speeds in quarters of the game's own 60 frames a second, from QuarterSpeed on.
+inline constexpr uint8_t SpeedQuarters[] = {1, 2, 4, 8, 16};
+constexpr int NormalSpeedIndex = 2;
+
+// What one shown frame left: the replay goes on, or it has played into its last frame.
+enum class ViewerTick : uint8_t { Continue, Ended };
+
+// How the watched game ended at its last frame.
+enum class WatchedEnd : uint8_t { GameOver, Stopped };
+
+// A recorded game that can be watched at any frame, at any of five speeds, forwards and
+// backwards. The game runs through the main loop's own RunFrame over a ReplayFeed, as
+// zirk-sim runs it, so the grid at frame N is zirk-sim's for --frames N. Seeking puts back
+// the nearest earlier snapshot of the records and runs frames from there.
+//
+// The snapshots: one at frame 0 and one every SnapshotInterval frames, a fixed number of
+// them (128) made once, at construction. When a long game fills them, every other one is dropped
+// and the interval doubles, so memory stays fixed at 128 * sizeof(GameSnapshot) (35,616
+// bytes: about 4.6 MB) for a game of any length: every 3 s up to 6.4 minutes, every 24 s for a
+// 40-minute game. Nothing is allocated after construction.
+//
+// Plain C++ without I/O, for every home. The caller owns the program's Running (1 while it
+// runs) and presents Shown(); the viewer writes the game's records and nothing else.
+class ReplayViewer {
+public:
+    static constexpr uint32_t DefaultSnapshotCapacity = 128;
+    static constexpr uint32_t FirstSnapshotInterval = 180;  // 3 s of game frames
+    static constexpr uint32_t JumpFrames = 600;             // 10 s
+    static constexpr uint32_t LongJumpFrames = 3600;        // 1 minute
+
+    // snapshotCapacity: at least 2; fewer only make seeking slower (the tests thin them out).
+    ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity = DefaultSnapshotCapacity,
+                 const PracticeSettings& practice = {});
+
+    // Resets the core's records, plays the whole game once to take the snapshots and find
+    // its last frame, then shows frame 1 at 1x. False when Running was not 1 or was cleared
+    // meanwhile (the program is stopping): nothing may be shown then.
+    bool Begin();
+
+    void Apply(ViewerCommand command);
+    // One shown frame of the 60 a second: runs the game frames the speed asks for.
+    ViewerTick Advance();
+    // Frame 1..LastFrame(), exactly; out-of-range frames are taken to the nearest end.
+    void SeekTo(uint32_t frame);
+
+    uint32_t Frame() const { return frame_; }
+    uint32_t LastFrame() const { return lastFrame_; }
+    WatchedEnd End() const { return end_; }
+    bool Paused() const { return paused_; }
+    int SpeedIndex() const { return speed_; }
+    bool Revealing() const { return reveal_; }
+    // The game's clock at the last frame.
+    GameClock TotalClock() const { return totalClock_; }
+    uint32_t SnapshotInterval() const { return interval_; }
+    uint32_t SnapshotCount() const { return count_; }
+    // Bytes held for the snapshots and the shown grid, all of them from construction on.
+    size_t MemoryBytes() const;
+
+    // The grid of the frame shown, with the stack's hidden blocks over it while revealing.
+    const ScreenBuffer& Shown();
+
+private:
+    struct Snapshot {
+        GameSnapshot Records;
+        ScriptCursor Cursor;
+    };
+
+    void Take();
+    void ThinOut();
+    // Runs the game on from its frame to target (not past the last frame); false when the
+    // program was stopped meanwhile.
+    bool RunTo(uint32_t target);
+    bool RunOneFrame();
+    void Jump(int64_t frames);
+
+    ReplayFeed feed_;
+    uint32_t capacity_;
+    std::unique_ptr<Snapshot[]> snapshots_;
+    std::unique_ptr<ScreenBuffer> shown_;
+    uint32_t count_ = 0;
+    uint32_t interval_ = FirstSnapshotInterval;
+    uint32_t frame_ = 0;
+    uint32_t lastFrame_ = 0;
+    WatchedEnd end_ = WatchedEnd::Stopped;
+    GameClock totalClock_ = {};
+    bool paused_ = false;
+    bool reveal_ = false;
+    int speed_ = NormalSpeedIndex;
+    uint32_t quarters_ = 0;  // quarter frames owed at the speed, below 4 after each shown frame
+};
+
+}  // namespace zirk

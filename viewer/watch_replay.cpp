@@ -1,0 +1,64 @@
+#include "viewer/watch_replay.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "host/console_host.h"
+#include "host/main_loop.h"
+#include "host/report.h"
+#include "host/running.h"
+#include "state/player_state.h"
+
+namespace zirk {
+namespace {
+
+void Report(ConsoleHost& host, bool box) {
+    char16_t text[ReportCapacity];
+    FormatReport(Players[0], text);
+    if (box) {
+        host.ShowReport(text);
+    } else {
+        host.KeepReport(text);
+    }
+}
+
+void Watch(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
+    EndGameOnExit endOnExit(host);
+    host.Open();
+    if (Running.load() != 1 || !viewer.Begin()) return;
+    for (;;) {
+        host.WaitForFrame();
+        host.SampleKeys();
+        // The game keys do nothing here; Escape ends the watching at the frame shown.
+        if (host.Controls.Has(ControlEvent::Escape) || Running.load() != 1) {
+            Report(host, false);
+            return;
+        }
+        const ViewerCommands& commands = console.ViewerKeys();
+        for (int i = 0; i < commands.Count; ++i) viewer.Apply(commands.Commands[i]);
+        console.ShowViewerStatus(StatusOf(viewer));
+        host.Present(viewer.Shown());
+        if (viewer.Advance() == ViewerTick::Ended) {
+            Report(host, viewer.End() == WatchedEnd::GameOver && Running.load() == 1);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int WatchReplayAsProgram(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
+    try {
+        Watch(host, console, viewer);
+        return 0;
+    } catch (const std::exception& error) {
+        host.Close();
+        std::fprintf(stderr, "zirk: %s\n", error.what());
+    } catch (...) {
+        host.Close();
+        std::fputs("zirk: unexpected error\n", stderr);
+    }
+    return 1;
+}
+
+}  // namespace zirk
