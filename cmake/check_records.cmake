@@ -22,6 +22,10 @@ foreach(library IN LISTS LIBRARIES)
         list(GET fields 6 section)
         string(STRIP "${name}" name)
         string(STRIP "${section}" section)
+        # A sanitizer's own markers beside each global are no records of the game.
+        if(name MATCHES "^__(odr_asan|asan|ubsan|sancov)")
+            continue()
+        endif()
         # Writable: .bss and .data and their thread-local kin; constants with pointers sit in .data.rel.ro.
         if(section MATCHES "^\\.data\\.rel\\.ro" OR NOT section MATCHES "^\\.(bss|data|tbss|tdata)(\\.|$)")
             continue()
