@@ -231,12 +231,14 @@ for ((tenths = 0; tenths < 30; tenths++)); do
     [[ "$title" == *'the record "/dev/full" cannot be written'* ]] && break
     sleep 0.1
 done
-[[ "$title" == *'PRACTICE from 500 - the record "/dev/full" cannot be written: No space left on device; the game goes on unrecorded' ]] \
+# The reason is the system's own words for a full disk, the same in the title and at the end.
+reason='Disk full'
+[[ "$title" == *"PRACTICE from 500 - the record \"/dev/full\" cannot be written: $reason; the game goes on unrecorded" ]] \
     || fail "record to /dev/full: the title says: $title"
 tmux -L "$socket" send-keys -t smoke Escape
 status=$(poll_status record-full 20)
 [ "$status" = 1 ] || fail "record to /dev/full: exit status $status, not 1"
-grep -qF 'zirk: the record "/dev/full" could not be written whole: No space left on device' "$work/record-full.err" \
+grep -qF "zirk: the record \"/dev/full\" could not be written whole: $reason" "$work/record-full.err" \
     || fail "record to /dev/full: said $(cat "$work/record-full.err")"
 
 echo "smoke: bad files get zirk-sim's line and status 2, with no console"
