@@ -357,7 +357,10 @@
   function showStartScreen() {
     var list = element('keys');
     list.textContent = '';
-    constants.keyHelp.forEach(function (entry) {
+    var help = constants.keyHelp.slice();
+    // The pause key is the player's, as the controls' settings have it.
+    if (typeof ZirkControls !== 'undefined') help.push([ZirkControls.codesOf('pause').map(ZirkControls.keyName).join(' '), 'pause']);
+    help.forEach(function (entry) {
       var term = document.createElement('dt'), description = document.createElement('dd');
       term.textContent = entry[0];
       description.textContent = entry[1];
