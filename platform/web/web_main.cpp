@@ -19,12 +19,15 @@
 #include "platform/web/sound_cues.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_watch.h"
 #include "render/screen_buffer.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/viewer_keys.h"
+#include "viewer/viewer_status.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ struct WebGame {
     FramePacer Pacer;
     SoundCues Cues;
     SidePanel Panel{};
+    // Active while the page watches a record: the viewer is the page's game then.
+    WebWatch Watch;
     PageState State = PageState::Stopped;
     uint32_t FramesRun = 0;
     uint32_t FrameLimit = 0;
@@ -134,6 +139,13 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
            ",\"SectionEnd\":" + std::to_string(SoundCue::SectionEnd) + ",\"GradeUp\":" + std::to_string(SoundCue::GradeUp) +
            ",\"MedalWon\":" + std::to_string(SoundCue::MedalWon) + ",\"TopOut\":" + std::to_string(SoundCue::TopOut) +
            ",\"RowsMask\":" + std::to_string(SoundCue::RowsMask) + ",\"RowsShift\":" + std::to_string(SoundCue::RowsShift) + "}";
+    // The viewer's keys by event.code, with their commands.
+    out += ",\"viewerKeys\":{";
+    for (const ViewerKey& key : ViewerKeyTable) {
+        if (&key != ViewerKeyTable) out += ',';
+        out += '"' + std::string(KeyNames[key.Key].WebCode) + "\":" + std::to_string(static_cast<int>(key.Command));
+    }
+    out += "}";
     out += ",\"states\":[";
     for (const char* name : PageStateNames) {
         if (name != PageStateNames[0]) out += ',';
@@ -159,6 +171,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         if (seedGiven == 0 && parsed.Script.HasSeed) seed = parsed.Script.Seed;
         runs = std::move(parsed.Script.Runs);
     }
+    Game.Watch.Stop();
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};
@@ -171,11 +184,68 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
     return nullptr;
 }
 
+// Starts watching a record in the viewer: the script is scriptBytes bytes, its seed line's
+// seed unless seedGiven. Returns null, or a line naming what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* zirk_watch(uint32_t seed, int seedGiven, const char* script, uint32_t scriptBytes) {
+    Game.Error = Game.Watch.Start(seed, seedGiven != 0, std::string_view(script, scriptBytes));
+    if (!Game.Error.empty()) {
+        Game.State = PageState::Stopped;
+        return Game.Error.c_str();
+    }
+    Game.Host.Prepare(seed, {}, true);
+    Game.Host.Present(Game.Watch.Shown());
+    Game.Pacer = FramePacer{};
+    Game.FrameLimit = 0;
+    Game.Seed = TickSeed;
+    Game.State = PageState::Running;
+    return nullptr;
+}
+
+// command: a ViewerCommand, as zirk_page_constants' viewerKeys name them; -1 is Escape.
+EMSCRIPTEN_KEEPALIVE void zirk_viewer_key(int command) {
+    if (!Game.Watch.Active()) return;
+    if (command < 0) {
+        Game.Watch.Escape();
+    } else {
+        Game.Watch.Command(static_cast<ViewerCommand>(command));
+    }
+}
+
+// The viewer's status line of the frame shown, "" when not watching.
+EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
+    Game.Text.clear();
+    if (Game.Watch.Active()) {
+        char16_t title[ViewerTitleCapacity];
+        FormatViewerTitle(Game.Watch.Status(), title);
+        AppendUtf8(Game.Text, title);
+    }
+    return Game.Text.c_str();
+}
+
+// One shown frame of the viewer, and how it left the watching.
+void WatchOneFrame() {
+    const WebWatch::Outcome outcome = Game.Watch.Tick();
+    Game.Host.Present(Game.Watch.Shown());
+    if (outcome == WebWatch::Outcome::Watching) return;
+    Game.State = outcome == WebWatch::Outcome::GameOver ? PageState::GameOver : PageState::Stopped;
+    char16_t report[ReportCapacity];
+    FormatReport(Players[0], report);
+    Game.Host.KeepReport(report);
+}
+
 // Called at every animation callback with its time; runs the frames due (paced false: one
 // at once). Returns the number of frames run.
 EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
     const int due = paced != 0 ? Game.Pacer.FramesDue(nowMs) : 1;
     int ran = 0;
+    if (Game.Watch.Active()) {
+        // One tick a frame due; at 2x and 4x the viewer runs more game frames in it.
+        while (ran < due && Game.State == PageState::Running) {
+            WatchOneFrame();
+            ++ran;
+        }
+        return ran;
+    }
     while (ran < due && Game.State == PageState::Running) {
         if (BlockingInput && !Game.Host.InputArrived()) break;
         RunOneFrame();
@@ -205,7 +275,8 @@ EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_sound_cues() { return Game.Cues.Take(); }
 
 EMSCRIPTEN_KEEPALIVE int zirk_state() { return static_cast<int>(Game.State); }
-EMSCRIPTEN_KEEPALIVE uint32_t zirk_frames() { return Game.FramesRun; }
+// The frame shown: a watched game's frame in the viewer.
+EMSCRIPTEN_KEEPALIVE uint32_t zirk_frames() { return Game.Watch.Active() ? Game.Watch.Frame() : Game.FramesRun; }
 EMSCRIPTEN_KEEPALIVE uint32_t zirk_seed() { return Game.Seed; }
 
 // The grid the console shows: 4000 cells of a UTF-16 unit and an attribute word.
@@ -229,14 +300,15 @@ EMSCRIPTEN_KEEPALIVE void zirk_control(int control) {
 // The grid as it stands, exactly as zirk-sim --dump screen prints it.
 EMSCRIPTEN_KEEPALIVE const char* zirk_screen_text() {
     Game.Text.clear();
-    AppendScreen(Game.Text, GameScreen);
+    // The viewer's grid may show the hidden blocks over the game's.
+    AppendScreen(Game.Text, Game.Watch.Active() ? Game.Host.Presented() : GameScreen);
     return Game.Text.c_str();
 }
 
 // The run and player 0's record, as zirk-sim --dump state prints them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
     const bool ended = Game.State == PageState::GameOver || Game.State == PageState::Stopped;
-    const RunSummary run{Game.FramesRun, ended ? PageStateNames[static_cast<int>(Game.State)] : nullptr,
+    const RunSummary run{zirk_frames(), ended ? PageStateNames[static_cast<int>(Game.State)] : nullptr,
                               TickSeed, FrameCounter, Running.load()};
     Game.Text.clear();
     AppendStateJson(Game.Text, run, Input, Players[0]);
@@ -246,6 +318,9 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
 
 // The game so far as a key script for zirk-sim.
-EMSCRIPTEN_KEEPALIVE const char* zirk_record() { return Game.Host.RecordScript(); }
+// The game so far as a key script for zirk-sim; a watched game's record as it was given.
+EMSCRIPTEN_KEEPALIVE const char* zirk_record() {
+    return Game.Watch.Active() ? Game.Watch.Script().c_str() : Game.Host.RecordScript();
+}
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 // screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
+  var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
   var query = new URLSearchParams(window.location.search);
   var fragment = new URLSearchParams(window.location.hash.slice(1));
@@ -27,6 +28,7 @@
   var pauseKept = false;
   var heldBySource = {}, heldBits = 0;
   var lastRecord = null, lastLink = null, error = null;
+  var viewerStatus = null;  // the line last shown
   var modeListeners = [];
   var timings = new Float64Array(TimingCapacity), timingCount = 0;
   var callbackTimes = new Float64Array(TimingCapacity), callbackChanges = new Uint16Array(TimingCapacity), callbackCount = 0;
@@ -101,13 +103,17 @@
   function startGame(options) {
     var seed = options.seed;
     var seedGiven = seed !== null;
-    if (!seedGiven) seed = Date.now() % 0x100000000;
+    // A record without a seed line is watched from seed 0, as zirk-sim plays it.
+    if (!seedGiven) seed = options.as === 'watching' ? 0 : Date.now() % 0x100000000;
     var script = options.script, pointer = 0;
     if (script !== null) {
       pointer = game._malloc(script.length + 1);
       game.HEAPU8.set(script, pointer);
     }
-    var failure = text(game._zirk_start(seed >>> 0, seedGiven ? 1 : 0, pointer, script === null ? 0 : script.length, options.frames >>> 0));
+    // A record watched plays in the viewer, which seeks and changes speed.
+    var failure = options.as === 'watching'
+      ? text(game._zirk_watch(seed >>> 0, seedGiven ? 1 : 0, pointer, script.length))
+      : text(game._zirk_start(seed >>> 0, seedGiven ? 1 : 0, pointer, script === null ? 0 : script.length, options.frames >>> 0));
     if (pointer !== 0) game._free(pointer);
     if (failure !== null) throw new Error(failure);
     timingCount = 0;
@@ -118,7 +124,9 @@
     heldBySource = {};
     heldBits = 0;
     setMode(options.as);
-    showStatus(options.as === 'watching' ? 'Replay' : '');
+    viewerStatus = null;
+    showStatus('', false);
+    showViewerStatus();
     drawChanges();
     drawPanel();
     canvas.focus();
@@ -127,6 +135,14 @@
   function playAgain() {
     var seed = numberParameter('seed');
     startGame({ script: null, seed: seed, frames: 0, as: 'playing' });
+  }
+
+  // The viewer's line beside the grid: where the watched game is, its speed, paused.
+  function showViewerStatus() {
+    if (mode !== 'watching' || paused) return;
+    var now = text(game._zirk_viewer_status());
+    if (now !== viewerStatus) showStatus(now, false);
+    viewerStatus = now;
   }
 
   function watch(scriptBytes) {
@@ -237,7 +253,9 @@
     if (!paused) return;
     paused = false;
     pauseKept = false;
-    showStatus(mode === 'watching' ? 'Replay' : '', false);
+    showStatus('', false);
+    viewerStatus = null;
+    showViewerStatus();
     // No burst of the frames missed while paused.
     game._zirk_restart_pacing();
     // A key held through the pause is held after it.
@@ -290,9 +308,14 @@
       }
       return false;
     }
-    if (mode === 'watching' && down && event.code === 'Escape') {
-      event.preventDefault();
-      gameEnded();
+    if (mode === 'watching') {
+      // Every key is the viewer's; the game keys move nothing in a recorded game.
+      var command = Object.prototype.hasOwnProperty.call(constants.viewerKeys, event.code) ? constants.viewerKeys[event.code]
+        : event.code === 'Escape' ? EscapeCommand : null;
+      if (command !== null) {
+        event.preventDefault();
+        if (down && !event.repeat) game._zirk_viewer_key(command);
+      }
       return true;
     }
     return false;
@@ -318,6 +341,7 @@
         changed = drawChanges();
         drawPanel();
         sound.play(game._zirk_sound_cues());
+        showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
       }
     }
@@ -333,7 +357,10 @@
   function showStartScreen() {
     var list = element('keys');
     list.textContent = '';
-    constants.keyHelp.forEach(function (entry) {
+    var help = constants.keyHelp.slice();
+    // The pause key is the player's, as the controls' settings have it.
+    if (typeof ZirkControls !== 'undefined') help.push([ZirkControls.codesOf('pause').map(ZirkControls.keyName).join(' '), 'pause']);
+    help.forEach(function (entry) {
       var term = document.createElement('dt'), description = document.createElement('dd');
       term.textContent = entry[0];
       description.textContent = entry[1];
@@ -399,7 +426,10 @@
     readyAt = performance.now();
     // Only now: each of these calls into the module, which cannot answer before it is ready.
     window.zirk = {
+      // The frame shown: while watching, the viewer's.
       frames: function () { return game._zirk_frames(); },
+      // Watches a key script (zirk-sim's format) in the viewer; throws what is wrong with it.
+      watch: function (script) { watch(new TextEncoder().encode(script)); },
       screen: function () { return text(game._zirk_screen_text()); },
       report: function () { return text(game._zirk_report()); },
       // The run and player 0's record as zirk-sim --dump state prints them, parsed.
