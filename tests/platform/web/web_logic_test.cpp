@@ -7,6 +7,7 @@
 #include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/page_record.h"
+#include "platform/web/page_results.h"
 #include "platform/web/sound_cues.h"
 #include "state/player_state.h"
 #include "platform/web/web_keys.h"
@@ -225,6 +226,59 @@ TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
     record.Begin(4294967295u);
     record.AddFrame(0x10, false);
     EXPECT_STREQ(record.Script(), "# seed 4294967295\n10\n");
+}
+
+TEST(PageRecordTest, APracticeGameNamesItsSettingsOnTheSeedLine) {
+    PageRecord record;
+    record.Begin(12, PracticeSettings{true, 500});
+    record.AddFrame(0, false);
+    EXPECT_STREQ(record.Script(), "# seed 12, practice visible from 500\n00\n");
+}
+
+PlayerState PlayedTo(uint16_t level, uint16_t grade) {
+    PlayerState player{};
+    player.Phase = GamePhase::Active;
+    player.Level = level;
+    player.Grade = grade;
+    return player;
+}
+
+// The page keeps what the browser hands back: a game kept twice (put away, then ended) is
+// one game, a game still in Ready none, and a practice game is ranked in its own table.
+TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
+    PageResults results;
+    std::string line, newBests;
+    PlayerState ready{};
+    ready.Phase = GamePhase::Ready;
+    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, 1, 50, "# seed 1", "20261219-050000-000.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, 1, 50, "# seed 1", "../evil.keys", line, newBests));
+
+    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, 1, 900, "# seed 1", "20261219-050000-000.keys", line,
+                             newBests));
+    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, 1, 1200, "# seed 1", "20261219-050000-000.keys", line,
+                             newBests));
+    const std::string kept = line;
+    ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, 2, 3000, "# seed 2, practice visible",
+                             "20261219-050100-000.keys", line, newBests));
+    const std::string both = kept + "\n" + line + "\nnot a results line\n";
+
+    PageResults loaded;
+    loaded.Load(both);
+    const std::string list = loaded.ListJson();
+    EXPECT_EQ(list, results.ListJson());
+    EXPECT_NE(list.find("{\"setting\":\"\",\"games\":[{\"file\":\"20261219-050000-000.keys\",\"row\":\"6  level 30"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("{\"setting\":\"practice visible\",\"games\":[{\"file\":\"20261219-050100-000.keys\""),
+              std::string::npos)
+        << list;
+    // Newest first, each game once.
+    EXPECT_NE(list.find("\"recent\":[{\"file\":\"20261219-050100-000.keys\""), std::string::npos) << list;
+    const std::string recent = list.substr(list.find("\"recent\""));
+    EXPECT_EQ(recent.find("050000-000.keys"), recent.rfind("050000-000.keys")) << list;
+    // The practice game set no best of the real game.
+    loaded.GameStarted("");
+    EXPECT_EQ(loaded.Bests().Grade, 3);
 }
 
 }  // namespace
