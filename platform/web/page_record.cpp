@@ -58,7 +58,7 @@ bool PageRecord::Store(void* context, const char* bytes, size_t count) {
 
 void PageRecord::MarkCut() {
     cut_ = true;
-    constexpr char Before[] = ", cut short after ";
+    constexpr char Before[] = "\n# cut short after ";
     constexpr char After[] = " frames";
     char note[CutNoteRoom];
     char* at = std::copy(Before, Before + sizeof Before - 1, note);

@@ -34,8 +34,10 @@ private:
     static bool Store(void* context, const char* bytes, size_t count);
     void MarkCut();
 
-    // ", cut short after 4294967295 frames": the seed line grows into this room when cut.
-    static constexpr size_t CutNoteRoom = 35;
+    // "\n# cut short after 4294967295 frames": a comment line of its own after the seed line,
+    // so that the seed line's practice words stay the last of it; the seed line moves back
+    // into this room when cut.
+    static constexpr size_t CutNoteRoom = 36;
 
     std::optional<KeyRecord> record_;
     char text_[CutNoteRoom + Capacity] = {};

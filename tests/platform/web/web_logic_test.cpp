@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/key_record.h"
+#include "script/key_script.h"
 #include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/page_record.h"
@@ -201,26 +202,34 @@ TEST(PageRecordTest, TheGameSoFarAtAnyFrameAcrossManyChunks) {
     EXPECT_EQ(record.FrameCount(), frames.size());
 }
 
-// When the text would outgrow its room the record stops at a whole token and its seed line
-// says after how many frames, as a script that zirk-sim plays for exactly those frames.
+// When the text would outgrow its room the record stops at a whole token and a comment
+// after its seed line says after how many frames, as a script that zirk-sim plays for
+// exactly those frames, with the seed line's practice settings still read.
 TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
     std::vector<Frame> frames;
     for (size_t i = 0; i < PageRecord::Capacity / 2; ++i) frames.push_back({uint8_t(i & 1), false});
     PageRecord& record = SharedRecord();
-    record.Begin(1);
-    for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
-    const uint32_t kept = record.FrameCount();
-    ASSERT_LT(kept, frames.size());
-    record.AddFrame(0x00, true);
-    EXPECT_EQ(record.FrameCount(), kept) << "frames after the cut are dropped";
+    for (const PracticeSettings practice : {PracticeSettings{}, PracticeSettings{true, 500}}) {
+        record.Begin(1, practice);
+        for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
+        const uint32_t kept = record.FrameCount();
+        ASSERT_LT(kept, frames.size());
+        record.AddFrame(0x00, true);
+        EXPECT_EQ(record.FrameCount(), kept) << "frames after the cut are dropped";
 
-    const std::string text = record.Script();
-    const std::string seedLine = "# seed 1, cut short after " + std::to_string(kept) + " frames\n";
-    EXPECT_EQ(text.substr(0, seedLine.size()), seedLine);
-    EXPECT_EQ(text.substr(seedLine.size(), 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
-    EXPECT_EQ(text.substr(seedLine.size()), Recorded(1, frames, kept).substr(std::string("# seed 1\n").size()));
-    EXPECT_LE(text.size(), PageRecord::Capacity + seedLine.size());
-    EXPECT_EQ(record.Script(), text) << "asking again gives the same text";
+        const std::string text = record.Script();
+        const std::string seedLine = std::string(practice.Any() ? "# seed 1, practice visible from 500" : "# seed 1") +
+                                     "\n# cut short after " + std::to_string(kept) + " frames\n";
+        EXPECT_EQ(text.substr(0, seedLine.size()), seedLine);
+        EXPECT_EQ(text.substr(seedLine.size(), 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
+        EXPECT_EQ(text.substr(seedLine.size()), Recorded(1, frames, kept).substr(std::string("# seed 1\n").size()));
+        EXPECT_LE(text.size(), PageRecord::Capacity + seedLine.size());
+        EXPECT_EQ(record.Script(), text) << "asking again gives the same text";
+        const KeyScriptParse parsed = ParseKeyScript(text);
+        ASSERT_TRUE(parsed.Ok) << parsed.Error;
+        EXPECT_EQ(parsed.Script.Practice, practice);
+        EXPECT_EQ(parsed.Script.FrameCount, kept);
+    }
 
     // Playing again starts a whole record.
     record.Begin(4294967295u);
