@@ -36,6 +36,8 @@ test('a game played to its top-out is listed after a reload, with its report, Wa
   await open(page, { seed: 0, unpaced: 1 });
   await page.waitForFunction(() => window.zirk.ended() === 'gameover', null, Patience);
   await keptAll(page, 1);
+  // The report, and below it the bests it set: the first game sets them all.
+  assert.equal(await page.locator('#note').textContent(), 'New best: grade 9');
   const played = await page.evaluate(() => ({ record: window.zirk.record(), report: window.zirk.report() }));
 
   await open(page, {});
@@ -48,7 +50,6 @@ test('a game played to its top-out is listed after a reload, with its report, Wa
   assert.equal(await entries.count(), 2);
   const entry = entries.first();
   assert.match(await entry.locator('.row').textContent(), /topout/);
-  // The report, and below it the bests it set: the first game sets them all.
   assert.equal(await entry.locator('pre').textContent(), `${played.report}\n\nNew best: grade 9`);
 
   const [download] = await Promise.all([page.waitForEvent('download'), entry.locator('button[name=save]').click()]);

@@ -52,9 +52,13 @@ var ZirkKeptGames = (function () {
         request.onerror = function () { reject(request.error); };
       });
     }).then(function (records) {
-      records.sort(function (a, b) { return a.file < b.file ? -1 : a.file > b.file ? 1 : 0; });
-      records.forEach(function (record) { games[record.file] = record; usedNames[record.file] = true; });
-      withString(records.map(function (record) { return record.line; }).join('\n'), game._zirk_results_load);
+      // A game kept before the store opened is newer than what the store holds of it.
+      records.forEach(function (record) {
+        if (!games[record.file]) games[record.file] = record;
+        usedNames[record.file] = true;
+      });
+      var lines = Object.keys(games).sort().map(function (file) { return games[file].line; });
+      withString(lines.join('\n'), game._zirk_results_load);
       render();
     }).catch(function (failure) {
       problem = 'Games cannot be kept in this browser: ' + (failure && failure.message || failure);
@@ -63,8 +67,13 @@ var ZirkKeptGames = (function () {
 
     // The write goes on in the background: the frames never wait for it.
     function store(record) {
-      if (database === null) return;
       ++writes;
+      // Kept before the store has opened: written once it has.
+      loaded.then(function () { write(record); });
+    }
+
+    function write(record) {
+      if (database === null) { --writes; return; }
       try {
         var transaction = database.transaction(StoreName, 'readwrite');
         transaction.objectStore(StoreName).put(record);
@@ -106,11 +115,12 @@ var ZirkKeptGames = (function () {
       var record = keep();
       underWay = false;
       current = null;
-      // The report dialog is filled after the mode changes: the new bests go below it then.
+      // The report dialog is filled after the mode changes: its note line says the new
+      // bests then, as the terminal's line after the report does.
       if (record !== null && record.newBests) {
         Promise.resolve().then(function () {
-          var report = document.querySelector('#dialog pre');
-          if (report) report.textContent += '\n\n' + record.newBests;
+          var note = document.getElementById('note');
+          if (note) note.textContent = record.newBests;
         });
       }
     }
