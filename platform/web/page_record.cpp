@@ -15,13 +15,13 @@ static_assert(PageRecord::Capacity > KeyRecord::BufferCapacity + RoomForTwoRuns,
 
 }  // namespace
 
-void PageRecord::Begin(uint32_t seed) {
+void PageRecord::Begin(uint32_t seed, const PracticeSettings& practice) {
     start_ = CutNoteRoom;
     length_ = 0;
     frames_ = 0;
     cut_ = false;
     record_.emplace(&PageRecord::Store, this);
-    record_->Begin(seed);
+    record_->Begin(seed, practice);
 }
 
 void PageRecord::AddFrame(uint8_t keys, bool escape) {
@@ -58,7 +58,7 @@ bool PageRecord::Store(void* context, const char* bytes, size_t count) {
 
 void PageRecord::MarkCut() {
     cut_ = true;
-    constexpr char Before[] = ", cut short after ";
+    constexpr char Before[] = "\n# cut short after ";
     constexpr char After[] = " frames";
     char note[CutNoteRoom];
     char* at = std::copy(Before, Before + sizeof Before - 1, note);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/key_record.h"
+#include "host/practice.h"
 
 namespace zirk {
 
@@ -20,7 +21,7 @@ public:
     PageRecord& operator=(const PageRecord&) = delete;
 
     // Starts the record of a new game, dropping the last one.
-    void Begin(uint32_t seed);
+    void Begin(uint32_t seed, const PracticeSettings& practice = {});
     // One frame's sampled key bits, and whether an Escape event came in it. Once the text
     // is about to run out of room the record is cut there and says so in its seed line.
     void AddFrame(uint8_t keys, bool escape);
@@ -33,8 +34,10 @@ private:
     static bool Store(void* context, const char* bytes, size_t count);
     void MarkCut();
 
-    // ", cut short after 4294967295 frames": the seed line grows into this room when cut.
-    static constexpr size_t CutNoteRoom = 35;
+    // "\n# cut short after 4294967295 frames": a comment line of its own after the seed line,
+    // so that the seed line's practice words stay the last of it; the seed line moves back
+    // into this room when cut.
+    static constexpr size_t CutNoteRoom = 36;
 
     std::optional<KeyRecord> record_;
     char text_[CutNoteRoom + Capacity] = {};

@@ -6,6 +6,7 @@
 
 #include "host/console_host.h"
 #include "host/control_events.h"
+#include "host/practice.h"
 #include "script/key_script.h"
 #include "script/script_playback.h"
 #include "platform/web/cell_changes.h"
@@ -22,6 +23,9 @@ class WebHost final : public ConsoleHost {
 public:
     // An empty script means the keyboard plays.
     void Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool scripted);
+    // The practice settings of the games prepared from now on.
+    void SetPractice(const PracticeSettings& practice) { practice_ = practice; }
+    PracticeSettings Practice() const override { return practice_; }
 
     void Open() override;
     void Close() override;
@@ -52,6 +56,7 @@ public:
 private:
     uint32_t tickCount_ = 0;
     bool scripted_ = false;
+    PracticeSettings practice_;
     ScriptPlayback script_;
 
     WebKeys keys_;

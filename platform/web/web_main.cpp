@@ -11,11 +11,15 @@
 
 #include "host/key_bindings.h"
 #include "host/main_loop.h"
+#include "host/outside_notes.h"
+#include "host/practice.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "host/side_panel.h"
 #include "script/key_script.h"
 #include "platform/web/frame_pacer.h"
+#include "platform/web/web_results.h"
+#include "results/splits.h"
 #include "platform/web/sound_cues.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keys.h"
@@ -51,6 +55,7 @@ struct WebGame {
     uint32_t FramesRun = 0;
     uint32_t FrameLimit = 0;
     uint32_t Seed = 0;
+    PracticeSettings Chosen;  // the start screen's practice, for the games the keyboard plays
     std::string Text;   // the last text handed to the page
     std::string Error;
 };
@@ -162,6 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
 EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const char* script, uint32_t scriptBytes,
                                             uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
+    PracticeSettings practice = Game.Chosen;
     if (script != nullptr) {
         KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
@@ -170,8 +176,12 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         }
         if (seedGiven == 0 && parsed.Script.HasSeed) seed = parsed.Script.Seed;
         runs = std::move(parsed.Script.Runs);
+        // A record plays with the settings its seed line names, none for none.
+        practice = parsed.Script.Practice;
     }
     Game.Watch.Stop();
+    Game.Host.SetPractice(practice);
+    PageKeptResults().GameStarted(SettingOfPractice(practice));
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};
@@ -268,6 +278,8 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
     ComposeSidePanel(Players[0], Game.Panel);
+    ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
+    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
     return Game.Panel.Cells;
 }
 
@@ -312,6 +324,23 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_state_json() {
                               TickSeed, FrameCounter, Running.load()};
     Game.Text.clear();
     AppendStateJson(Game.Text, run, Input, Players[0]);
+    return Game.Text.c_str();
+}
+
+// The start screen's practice choice for the next games the keyboard plays, as --practice
+// takes it ("visible", "from=500", both with a comma; "" for the real game). Returns null,
+// or a line naming what is wrong.
+EMSCRIPTEN_KEEPALIVE const char* zirk_choose_practice(const char* option) {
+    PracticeSettings practice;
+    const std::string_view text = option;
+    if (!text.empty() && !ParsePracticeOption(text, practice, Game.Error)) return Game.Error.c_str();
+    Game.Chosen = practice;
+    return nullptr;
+}
+
+// "PRACTICE visible from 500" while the game is a practice game, else "".
+EMSCRIPTEN_KEEPALIVE const char* zirk_practice_title() {
+    Game.Text = PracticeTitleText(Game.Host.Practice());
     return Game.Text.c_str();
 }
 

@@ -29,7 +29,7 @@
   var heldBySource = {}, heldBits = 0;
   var lastRecord = null, lastLink = null, error = null;
   var viewerStatus = null;  // the line last shown
-  var modeListeners = [];
+  var modeListeners = [], beforeGameListeners = [];
   var timings = new Float64Array(TimingCapacity), timingCount = 0;
   var callbackTimes = new Float64Array(TimingCapacity), callbackChanges = new Uint16Array(TimingCapacity), callbackCount = 0;
   var readyAt = null, firstDrawnAt = null;
@@ -101,6 +101,7 @@
   // options: script (bytes or null: the keyboard plays), seed (null: the script's seed
   // line, else the clock), frames (0: no limit), as ('playing', 'watching', 'scripted').
   function startGame(options) {
+    beforeGameListeners.forEach(function (listener) { listener(); });
     var seed = options.seed;
     var seedGiven = seed !== null;
     // A record without a seed line is watched from seed 0, as zirk-sim plays it.
@@ -463,6 +464,9 @@
       keepPause: function (kept) { pauseKept = kept && paused; },
       mode: function () { return mode; },
       onModeChange: function (listener) { modeListeners.push(listener); },
+      // Before a game starts, with the last one still in the module.
+      onBeforeGame: function (listener) { beforeGameListeners.push(listener); },
+      watch: function (scriptBytes) { tryOrRefuse(function () { watch(scriptBytes); }); },
     };
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
@@ -474,6 +478,9 @@
       listen();
       // The player's controls: configured keys, touch buttons, gamepads, the settings dialog.
       ZirkControls.install(window.zirkPage);
+      // Every game kept in the browser, and the start screen's practice choices.
+      window.zirk.kept = ZirkKeptGames.install(window.zirkPage, game);
+      window.zirk.practice = ZirkPractice.install(window.zirkPage, game);
     } catch (failure) {
       setMode('error');
       refuse(failure.message);

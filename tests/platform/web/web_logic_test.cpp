@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "host/key_record.h"
+#include "script/key_script.h"
 #include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
 #include "platform/web/page_record.h"
+#include "platform/web/page_results.h"
 #include "platform/web/sound_cues.h"
 #include "state/player_state.h"
 #include "platform/web/web_keys.h"
@@ -200,31 +202,92 @@ TEST(PageRecordTest, TheGameSoFarAtAnyFrameAcrossManyChunks) {
     EXPECT_EQ(record.FrameCount(), frames.size());
 }
 
-// When the text would outgrow its room the record stops at a whole token and its seed line
-// says after how many frames, as a script that zirk-sim plays for exactly those frames.
+// When the text would outgrow its room the record stops at a whole token and a comment
+// after its seed line says after how many frames, as a script that zirk-sim plays for
+// exactly those frames, with the seed line's practice settings still read.
 TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
     std::vector<Frame> frames;
     for (size_t i = 0; i < PageRecord::Capacity / 2; ++i) frames.push_back({uint8_t(i & 1), false});
     PageRecord& record = SharedRecord();
-    record.Begin(1);
-    for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
-    const uint32_t kept = record.FrameCount();
-    ASSERT_LT(kept, frames.size());
-    record.AddFrame(0x00, true);
-    EXPECT_EQ(record.FrameCount(), kept) << "frames after the cut are dropped";
+    for (const PracticeSettings practice : {PracticeSettings{}, PracticeSettings{true, 500}}) {
+        record.Begin(1, practice);
+        for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
+        const uint32_t kept = record.FrameCount();
+        ASSERT_LT(kept, frames.size());
+        record.AddFrame(0x00, true);
+        EXPECT_EQ(record.FrameCount(), kept) << "frames after the cut are dropped";
 
-    const std::string text = record.Script();
-    const std::string seedLine = "# seed 1, cut short after " + std::to_string(kept) + " frames\n";
-    EXPECT_EQ(text.substr(0, seedLine.size()), seedLine);
-    EXPECT_EQ(text.substr(seedLine.size(), 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
-    EXPECT_EQ(text.substr(seedLine.size()), Recorded(1, frames, kept).substr(std::string("# seed 1\n").size()));
-    EXPECT_LE(text.size(), PageRecord::Capacity + seedLine.size());
-    EXPECT_EQ(record.Script(), text) << "asking again gives the same text";
+        const std::string text = record.Script();
+        const std::string seedLine = std::string(practice.Any() ? "# seed 1, practice visible from 500" : "# seed 1") +
+                                     "\n# cut short after " + std::to_string(kept) + " frames\n";
+        EXPECT_EQ(text.substr(0, seedLine.size()), seedLine);
+        EXPECT_EQ(text.substr(seedLine.size(), 48), "00 01 00 01 00 01 00 01 00 01 00 01 00 01 00 01\n");
+        EXPECT_EQ(text.substr(seedLine.size()), Recorded(1, frames, kept).substr(std::string("# seed 1\n").size()));
+        EXPECT_LE(text.size(), PageRecord::Capacity + seedLine.size());
+        EXPECT_EQ(record.Script(), text) << "asking again gives the same text";
+        const KeyScriptParse parsed = ParseKeyScript(text);
+        ASSERT_TRUE(parsed.Ok) << parsed.Error;
+        EXPECT_EQ(parsed.Script.Practice, practice);
+        EXPECT_EQ(parsed.Script.FrameCount, kept);
+    }
 
     // Playing again starts a whole record.
     record.Begin(4294967295u);
     record.AddFrame(0x10, false);
     EXPECT_STREQ(record.Script(), "# seed 4294967295\n10\n");
+}
+
+TEST(PageRecordTest, APracticeGameNamesItsSettingsOnTheSeedLine) {
+    PageRecord record;
+    record.Begin(12, PracticeSettings{true, 500});
+    record.AddFrame(0, false);
+    EXPECT_STREQ(record.Script(), "# seed 12, practice visible from 500\n00\n");
+}
+
+PlayerState PlayedTo(uint16_t level, uint16_t grade) {
+    PlayerState player{};
+    player.Phase = GamePhase::Active;
+    player.Level = level;
+    player.Grade = grade;
+    return player;
+}
+
+// The page keeps what the browser hands back: a game kept twice (put away, then ended) is
+// one game, a game still in Ready none, and a practice game is ranked in its own table.
+TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
+    PageResults results;
+    std::string line, newBests;
+    PlayerState ready{};
+    ready.Phase = GamePhase::Ready;
+    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, 1, 50, "# seed 1", "20261219-050000-000.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, 1, 50, "# seed 1", "../evil.keys", line, newBests));
+
+    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, 1, 900, "# seed 1", "20261219-050000-000.keys", line,
+                             newBests));
+    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, 1, 1200, "# seed 1", "20261219-050000-000.keys", line,
+                             newBests));
+    const std::string kept = line;
+    ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, 2, 3000, "# seed 2, practice visible",
+                             "20261219-050100-000.keys", line, newBests));
+    const std::string both = kept + "\n" + line + "\nnot a results line\n";
+
+    PageResults loaded;
+    loaded.Load(both);
+    const std::string list = loaded.ListJson();
+    EXPECT_EQ(list, results.ListJson());
+    EXPECT_NE(list.find("{\"setting\":\"\",\"games\":[{\"file\":\"20261219-050000-000.keys\",\"row\":\"6  level 30"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("{\"setting\":\"practice visible\",\"games\":[{\"file\":\"20261219-050100-000.keys\""),
+              std::string::npos)
+        << list;
+    // Newest first, each game once.
+    EXPECT_NE(list.find("\"recent\":[{\"file\":\"20261219-050100-000.keys\""), std::string::npos) << list;
+    const std::string recent = list.substr(list.find("\"recent\""));
+    EXPECT_EQ(recent.find("050000-000.keys"), recent.rfind("050000-000.keys")) << list;
+    // The practice game set no best of the real game.
+    loaded.GameStarted("");
+    EXPECT_EQ(loaded.Bests().Grade, 3);
 }
 
 }  // namespace

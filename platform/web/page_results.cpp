@@ -1,0 +1,103 @@
+#include "platform/web/page_results.h"
+
+#include <algorithm>
+
+#include "host/report.h"
+
+namespace zirk {
+namespace {
+
+std::string Narrow(const char16_t* text) {
+    std::string out;
+    for (; *text != 0; ++text) out += static_cast<char>(*text);
+    return out;
+}
+
+// "S4  level 123  03:21:45  score 1234  topout  2026-12-19 05:30:12"
+std::string RowOf(const GameResult& game) {
+    char16_t grade[GradeTextCapacity];
+    FormatGrade(game.Grade, grade);
+    char16_t clock[ClockTextCapacity];
+    FormatClock(game.Clock, clock);
+    std::string when = game.When.substr(0, 19);
+    std::replace(when.begin(), when.end(), 'T', ' ');
+    std::string gradeText = Narrow(grade);
+    if (!gradeText.empty() && gradeText[0] == ' ') gradeText.erase(0, 1);
+    return gradeText + "  level " + std::to_string(game.Level) + "  " + Narrow(clock) + "  score " +
+           std::to_string(game.Score) + "  " + EndingName(game.End) + "  " + when;
+}
+
+// File names and rows hold no quote or backslash: the names are made by the game, the
+// rows of digits, letters and spaces.
+void AppendGame(std::string& out, const GameResult& game) {
+    out += "{\"file\":\"" + game.File + "\",\"row\":\"" + RowOf(game) + "\"}";
+}
+
+}  // namespace
+
+void PageResults::Load(std::string_view lines) {
+    results_.clear();
+    while (!lines.empty()) {
+        const size_t end = lines.find('\n');
+        GameResult result;
+        if (ParseResultLine(lines.substr(0, end), result)) {
+            result.When = WhenOfFileName(result.File);
+            results_.push_back(std::move(result));
+        }
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+    bests_ = BestsOf(results_, setting_);
+}
+
+void PageResults::GameStarted(std::string_view setting) {
+    setting_ = setting;
+    bests_ = BestsOf(results_, setting_);
+}
+
+bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
+                       std::string_view seedLine, std::string_view file, std::string& line, std::string& newBests) {
+    // A game that never left Ready was never played.
+    if (player.Phase == GamePhase::Ready || !IsGameFileName(file)) return false;
+    GameResult result = ResultOfPlayer(player, end, seed, frames, SettingOfSeedLine(seedLine));
+    result.File = file;
+    result.When = WhenOfFileName(file);
+    line = FormatResultLine(result);
+    // A game kept again (put away, then ended) replaces its earlier keeping.
+    const auto same = std::find_if(results_.begin(), results_.end(),
+                                   [&](const GameResult& kept) { return kept.File == file; });
+    if (same != results_.end()) results_.erase(same);
+    newBests = NewBestsLine(BestsOf(results_, result.Setting), result);
+    results_.push_back(std::move(result));
+    bests_ = BestsOf(results_, setting_);
+    return true;
+}
+
+std::string PageResults::ListJson() const {
+    std::string out = "{\"tables\":[";
+    bool firstTable = true;
+    for (const std::string& setting : SettingsOf(results_)) {
+        if (!firstTable) out += ',';
+        firstTable = false;
+        out += "{\"setting\":\"" + setting + "\",\"games\":[";
+        bool first = true;
+        for (const size_t i : RankedGames(results_, setting, TableLength)) {
+            if (!first) out += ',';
+            first = false;
+            AppendGame(out, results_[i]);
+        }
+        out += "]}";
+    }
+    out += "],\"recent\":[";
+    std::vector<size_t> order(results_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return results_[a].File > results_[b].File; });
+    for (size_t i = 0; i < order.size() && i < RecentLength; ++i) {
+        if (i > 0) out += ',';
+        AppendGame(out, results_[order[i]]);
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace zirk
