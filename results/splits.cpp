@@ -10,9 +10,11 @@ constexpr int ContentLeft = 1;
 constexpr int ContentEnd = PanelColumns - 1;
 constexpr uint32_t MaxSplitHundredths = 99999;
 
-void WriteRow(SidePanel& panel, int row, int column, const char16_t* text, uint16_t attributes) {
-    for (; *text != 0 && column < ContentEnd; ++text) {
-        panel.Cells[row * PanelColumns + column++] = CharInfo{*text, attributes};
+// Bounded by the array as well as by its terminator, which an optimiser cannot always see.
+template <size_t Capacity>
+void WriteRow(SidePanel& panel, int row, int column, const char16_t (&text)[Capacity], uint16_t attributes) {
+    for (size_t at = 0; at < Capacity && text[at] != 0 && column < ContentEnd; ++at) {
+        panel.Cells[row * PanelColumns + column++] = CharInfo{text[at], attributes};
     }
 }
 

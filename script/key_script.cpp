@@ -127,7 +127,10 @@ void KeyScriptParser::EndSeedLine() {
     uint32_t seed = 0;
     const bool cutShort = seedLineLength_ == SeedLineBytes && number.size() == line.size() - 1;
     if (!spaced || cutShort || !ParseWholeNumber(number, seed)) {
-        Fail("bad seed line " + QuotedForMessage("#" + std::string(seedLine_, seedLineLength_)) + ": " + SeedLineForm);
+        // Built by appending: g++ 12's -Wrestrict misfires on "#" + std::string in optimised builds.
+        std::string written(1, '#');
+        written.append(seedLine_, seedLineLength_);
+        Fail("bad seed line " + QuotedForMessage(written) + ": " + SeedLineForm);
         return;
     }
     script_.HasSeed = true;

@@ -28,7 +28,8 @@ std::string GameKeeper::RecordPathOf(const std::string& path, int game) {
     const size_t slash = path.find_last_of("/\\");
     const size_t dot = path.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
-    const std::string suffix = "-" + std::to_string(game);
+    std::string suffix(1, '-');  // appended: g++ 12's -Wrestrict misfires on "-" + std::string
+    suffix += std::to_string(game);
     return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
 }
 
