@@ -46,7 +46,7 @@ constexpr const char* HelpOptions =
     "A falling-block puzzle game for text consoles of 80 by 50 cells or more.\n"
     "\n"
     "Options:\n"
-    "  --record FILE  write the game to FILE as a key script, frame by frame (one game)\n"
+    "  --record FILE  write the game to FILE as a key script, frame by frame\n"
     "  --replay FILE  watch the game in FILE again (one game), with the keys below\n"
     "  --replay best|last|N\n"
     "                 watch a kept game again: the best, the last one played, or the\n"
@@ -77,7 +77,9 @@ constexpr const char* ViewerHelp =
     "Up, Down 1 minute; . and , a frame forwards, backwards while paused; 1 to 5 speed\n"
     "1/4x, 1/2x, 1x, 2x, 4x; Home, End the first, the last frame; v shows hidden blocks;\n"
     "Escape ends it.\n";
-constexpr const char* PlayAgainHelp = "After the report: Enter or Space plays again, Escape quits.\n";
+constexpr const char* PlayAgainHelp =
+    "After the report: Enter or Space plays again (with --record, into FILE-2, FILE-3, ...),\n"
+    "Escape quits.\n";
 constexpr const char* HelpEnd =
     "\n"
     "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
