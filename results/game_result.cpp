@@ -249,4 +249,9 @@ bool ParseResultLine(std::string_view line, GameResult& result) {
     return true;
 }
 
+GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
+    if (gameOver) return player.Level >= LevelCap ? GameEnding::Finished : GameEnding::TopOut;
+    return escapeInLastFrame ? GameEnding::Escape : GameEnding::Stopped;
+}
+
 }  // namespace zirk

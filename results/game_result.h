@@ -68,4 +68,7 @@ bool IsGameFileName(std::string_view name);
 // The time a game file's name holds, as When writes it ("" for a name that is not a game's).
 std::string WhenOfFileName(std::string_view name);
 
+// How a game ended, from the main loop's outcome and whether its last frame had an Escape.
+GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame);
+
 }  // namespace zirk

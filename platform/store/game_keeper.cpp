@@ -4,7 +4,7 @@
 
 #include "host/console_host.h"
 #include "script/key_script.h"
-#include "results/replayed_result.h"
+#include "results/game_result.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
 

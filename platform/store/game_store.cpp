@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "results/replayed_result.h"
+#include "platform/store/replayed_result.h"
 
 namespace zirk {
 

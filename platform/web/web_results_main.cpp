@@ -8,7 +8,7 @@
 #include "host/report.h"
 #include "script/text_output.h"
 #include "platform/web/web_results.h"
-#include "results/replayed_result.h"
+#include "results/game_result.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
 

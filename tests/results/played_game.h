@@ -6,7 +6,7 @@
 #include "host/key_record.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
-#include "results/replayed_result.h"
+#include "results/game_result.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
 #include "tests/support/autoplayer.h"

@@ -5,7 +5,7 @@
 
 #include "results/best_results.h"
 #include "results/game_result.h"
-#include "results/replayed_result.h"
+#include "platform/store/replayed_result.h"
 #include "results/splits.h"
 #include "tests/results/played_game.h"
 

@@ -19,7 +19,7 @@
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
 #include "results/best_results.h"
-#include "results/replayed_result.h"
+#include "platform/store/replayed_result.h"
 #include "tests/results/played_game.h"
 
 namespace zirk {

@@ -1,4 +1,4 @@
-#include "results/replayed_result.h"
+#include "platform/store/replayed_result.h"
 
 #include "state/run_counters.h"
 #include "host/main_loop.h"
@@ -7,10 +7,6 @@
 
 namespace zirk {
 
-GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
-    if (gameOver) return player.Level >= LevelCap ? GameEnding::Finished : GameEnding::TopOut;
-    return escapeInLastFrame ? GameEnding::Escape : GameEnding::Stopped;
-}
 
 bool ReplayedResult(std::string_view scriptText, std::string_view fileName, GameResult& result, std::string& error) {
     KeyScriptParse parse = ParseKeyScript(scriptText);
