@@ -74,6 +74,10 @@ std::vector<std::string> SettingsOf(const std::vector<GameResult>& results) {
 }
 
 void AddToBests(PersonalBests& bests, const GameResult& game, size_t index) {
+    if (!bests.HasTop || RanksAbove(game, bests.Top)) {
+        bests.HasTop = true;
+        bests.Top = game;
+    }
     if (!bests.HasGrade || game.Grade > bests.Grade) {
         bests.HasGrade = true;
         bests.Grade = game.Grade;
@@ -100,7 +104,8 @@ PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view s
     return bests;
 }
 
-std::string NewBestsLine(const PersonalBests& before, const GameResult& game) {
+std::string NewBestsLine(const PersonalBests& before, const GameResult& game, bool keysPressed) {
+    if (!keysPressed) return {};
     PersonalBests after = before;
     AddToBests(after, game, 0);
     std::string parts;
@@ -108,6 +113,8 @@ std::string NewBestsLine(const PersonalBests& before, const GameResult& game) {
     if (after.Grade != before.Grade || after.HasGrade != before.HasGrade) {
         std::string grade = GradeText(game.Grade);
         part("grade " + grade.substr(grade[0] == ' ' ? 1 : 0));
+    } else if (!before.HasTop || RanksAbove(game, before.Top)) {
+        part("first place");
     }
     if (after.HasTime && (!before.HasTime || ClockFrames(after.Time) != ClockFrames(before.Time))) {
         part("time " + ClockText(game.Clock));

@@ -27,6 +27,9 @@ struct PersonalBests {
     GameClock Section[SectionCount] = {};
     // Index into the results of the game that holds each section's best.
     size_t SectionGame[SectionCount] = {};
+    // The first game of the table (RanksAbove).
+    bool HasTop = false;
+    GameResult Top;
 };
 
 PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view setting);
@@ -34,9 +37,10 @@ PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view s
 void AddToBests(PersonalBests& bests, const GameResult& game, size_t index);
 
 // The bests game set against the bests before it, as the report's line names them:
-// "New best: grade S4; time 08:12:33; sections 3, 4" (sections counted from 1); empty when
-// it set none.
-std::string NewBestsLine(const PersonalBests& before, const GameResult& game);
+// "New best: grade S4; time 08:12:33; sections 3, 4" (sections counted from 1), and "first
+// place" for a game that tops its table without a better grade; empty when it set none,
+// and for a game in which no key was pressed (keysPressed false), which is no feat.
+std::string NewBestsLine(const PersonalBests& before, const GameResult& game, bool keysPressed);
 
 // Which game `--replay best|last|N` means: best, the top game of the default game; last,
 // the game that ended last; N, the N-th game as the scores table numbers them. True with

@@ -4,6 +4,7 @@
 
 #include "host/console_host.h"
 #include "script/key_script.h"
+#include "viewer/record_pace.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
@@ -17,9 +18,9 @@ constexpr size_t SeedLineKept = 63;
 }  // namespace
 
 GameKeeper::GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
-                       const char* recordPath)
-    : store_(store), results_(std::move(results)), bests_(BestsOf(results_, "")),
-      recordPath_(recordPath != nullptr ? recordPath : "") {
+                       BestPaces paces, const char* recordPath)
+    : store_(store), results_(std::move(results)), bests_(BestsOf(results_, "")), paces_(std::move(paces)),
+      bestPace_(paces_.Of(results_, "")), recordPath_(recordPath != nullptr ? recordPath : "") {
     if (!store_.IsOpen()) problems_.push_back("games are not kept: " + storeError);
 }
 
@@ -71,7 +72,10 @@ bool GameKeeper::Write(void* context, const char* bytes, size_t count) {
             keeper.firstLineDone_ = true;
             // A practice game's splits compare with its own setting's bests.
             SettingOfSeedLine(keeper.firstLine_, keeper.setting_);
-            if (!keeper.setting_.empty()) keeper.bests_ = BestsOf(keeper.results_, keeper.setting_);
+            if (!keeper.setting_.empty()) {
+                keeper.bests_ = BestsOf(keeper.results_, keeper.setting_);
+                keeper.bestPace_ = keeper.paces_.Of(keeper.results_, keeper.setting_);
+            }
         } else {
             keeper.firstLine_ += bytes[i];
         }
@@ -131,11 +135,20 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
                             ", but not its results line (made again next time): " + error);
     }
     result.When = WhenOfFileName(result.File);
+    // The kept record, read back: whether a key was pressed, and the pace of a new best game.
+    std::string text;
+    bool missing = false;
+    KeyScriptParse kept;
+    if (store::ReadWholeFile(store_.GamePath(result.File), GameStore::GameFileLimit, text, missing, error)) {
+        kept = ParseKeyScript(text);
+    }
     const PersonalBests before = BestsOf(results_, result.Setting);
-    const std::string line = NewBestsLine(before, result);
+    const std::string line = NewBestsLine(before, result, !kept.Ok || AnyKeyPressed(kept.Script));
     if (!line.empty()) host.KeepNote(line.c_str());
     results_.push_back(std::move(result));
+    if (kept.Ok && kept.Script.HasSeed) paces_.GameKept(store_, results_, results_.back(), kept.Script, problems_);
     bests_ = BestsOf(results_, "");
+    bestPace_ = paces_.Of(results_, "");
 }
 
 }  // namespace zirk

@@ -41,10 +41,11 @@ bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& 
     return true;
 }
 
-void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, std::string& storeError,
+void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, BestPaces& paces, std::string& storeError,
                        std::vector<std::string>& notes) {
     if (!store.Open(storeError)) return;
     store.Load(results, notes);
+    paces.Load(store, results, notes);
 }
 
 }  // namespace zirk

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/best_paces.h"
 #include "platform/store/game_store.h"
 
 namespace zirk {
@@ -15,9 +16,9 @@ int PrintScores(bool rebuild);
 // Which kept game `--replay best|last|N` means, as a path; false with one line in error.
 bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error);
 
-// The store opened and its games loaded for a game to be played; what went wrong in
-// storeError and notes (the game is played all the same).
-void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, std::string& storeError,
+// The store opened and its games loaded for a game to be played, with the pace of each
+// setting's best game; what went wrong in storeError and notes (the game is played all the same).
+void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, BestPaces& paces, std::string& storeError,
                        std::vector<std::string>& notes);
 
 }  // namespace zirk

@@ -16,6 +16,7 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 #include "results/best_results.h"
+#include "viewer/record_pace.h"
 #include "viewer/replay_viewer.h"
 #include "viewer/watch_replay.h"
 
@@ -81,11 +82,18 @@ int main(int argc, char** argv) {
     std::vector<GameResult> results;
     std::string storeError;
     std::vector<std::string> notes;
-    OpenStoreForGames(store, results, storeError, notes);
+    BestPaces paces;
+    OpenStoreForGames(store, results, paces, storeError, notes);
     if (options.Replay.Active) {
         // A replay is not kept again; its splits are against the player's bests.
         const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
+        // Its pace against the best other game of its setting.
+        LevelClocks watchedPace, otherPace;
+        PaceOfGame(options.Replay.Seed, options.Replay.Script, options.Replay.Practice, watchedPace);
+        options.WatchedPace = &watchedPace;
+        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), watchedPace,
+                                            otherPace);
         // Made before the terminal is touched: the viewer's snapshots are its one allocation.
         ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
                             options.Replay.Practice);
@@ -93,9 +101,10 @@ int main(int argc, char** argv) {
         status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
     } else {
-        GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
+        GameKeeper keeper(store, storeError, std::move(results), std::move(paces), commandLine.RecordPath);
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         options.Bests = &keeper.Bests();
+        options.BestPace = &keeper.BestPace();
         options.Recording = &keeper;
         TerminalHost host(std::move(options));
         status = RunGameAsProgram(host, keeper);

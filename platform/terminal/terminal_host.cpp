@@ -55,6 +55,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
       reportScreen_(std::make_unique<ScreenBuffer>()) {
     input_.SetKeyBindings(options_.Keys);
     presenter_.SetBests(options_.Bests);
+    presenter_.SetPace(options_.BestPace, options_.WatchedPace);
 }
 
 TerminalHost::~TerminalHost() { Close(); }

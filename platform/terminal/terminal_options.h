@@ -7,6 +7,7 @@
 namespace zirk {
 
 class RecordHealth;
+struct LevelClocks;
 struct PersonalBests;
 
 // How the terminal game runs, from its command line.
@@ -17,6 +18,10 @@ struct TerminalOptions {
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     // The bests the panel's splits compare with, kept up to date between games; none: no splits.
     const PersonalBests* Bests = nullptr;
+    // The pace of the best game the splits compare with, likewise; a watched game's own
+    // pace, found before it is watched (none: the game played is observed as it goes).
+    const LevelClocks* BestPace = nullptr;
+    const LevelClocks* WatchedPace = nullptr;
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;

@@ -55,7 +55,11 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
         ComposeSidePanel(Players[0], panel_);
         ComposePanelNotes(practice_, recordFailed_, panel_);
         if (Paused) MarkSidePanelPaused(panel_);
-        if (bests_ != nullptr) ComposeBests(Players[0], *bests_, panel_);
+        ownPace_.Observe(Players[0]);
+        if (bests_ != nullptr) {
+            ComposeBests(Players[0], *bests_, watchedPace_ != nullptr ? *watchedPace_ : ownPace_,
+                         bestPace_ != nullptr ? *bestPace_ : LevelClocks::None(), panel_);
+        }
         if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
     }
     if (!shown || layout_.TooSmall) {

@@ -5,6 +5,7 @@
 #include "host/practice.h"
 #include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
+#include "results/pace.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
@@ -26,6 +27,12 @@ public:
     void SetSynchronizedOutput(bool synchronized) { synchronizedOutput_ = synchronized; }
     // The bests the panel's splits compare with; null: no splits.
     void SetBests(const PersonalBests* bests) { bests_ = bests; }
+    // The best game's pace the splits compare with (null: none), and a watched game's own,
+    // found in advance (null: the game played, whose pace is observed at each new frame).
+    void SetPace(const LevelClocks* best, const LevelClocks* watched) {
+        bestPace_ = best;
+        watchedPace_ = watched;
+    }
     // Reads the terminal's size and lays the grid and the panel out in it.
     void UpdateSize(bool showPanel);
     uint16_t Columns() const { return columns_; }
@@ -76,6 +83,9 @@ private:
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
     const PersonalBests* bests_ = nullptr;
+    const LevelClocks* bestPace_ = nullptr;
+    const LevelClocks* watchedPace_ = nullptr;
+    LevelClocks ownPace_;
     PracticeSettings practice_;
     bool recordFailed_ = false;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first

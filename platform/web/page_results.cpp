@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/report.h"
+#include "viewer/record_pace.h"
 
 namespace zirk {
 namespace {
@@ -54,11 +55,28 @@ void PageResults::GameStarted(std::string_view setting) {
     bests_ = BestsOf(results_, setting_);
 }
 
+const LevelClocks& PageResults::BestPace() const {
+    const std::vector<size_t> first = RankedGames(results_, setting_, 1);
+    const auto found = first.empty() ? paces_.end() : paces_.find(results_[first[0]].File);
+    return found == paces_.end() ? LevelClocks::None() : found->second;
+}
+
+void PageResults::LoadPaces(std::string_view lines) {
+    while (!lines.empty()) {
+        const size_t end = lines.find('\n');
+        std::string file;
+        LevelClocks clocks;
+        if (ParsePaceLine(lines.substr(0, end), file, clocks)) paces_[file] = clocks;
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+}
+
 bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
-                       std::string_view seedLine, std::string_view file, std::string& line, std::string& newBests) {
+                       std::string_view record, std::string_view file, std::string& line, std::string& newBests) {
     // A game that never left Ready was never played.
     if (player.Phase == GamePhase::Ready || !IsGameFileName(file)) return false;
-    GameResult result = ResultOfPlayer(player, end, seed, frames, SettingOfSeedLine(seedLine));
+    keptPace_.clear();
+    GameResult result = ResultOfPlayer(player, end, seed, frames, SettingOfSeedLine(record.substr(0, record.find('\n'))));
     result.File = file;
     result.When = WhenOfFileName(file);
     line = FormatResultLine(result);
@@ -66,9 +84,17 @@ bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed,
     const auto same = std::find_if(results_.begin(), results_.end(),
                                    [&](const GameResult& kept) { return kept.File == file; });
     if (same != results_.end()) results_.erase(same);
-    newBests = NewBestsLine(BestsOf(results_, result.Setting), result);
+    const KeyScriptParse parsed = ParseKeyScript(record);
+    newBests = NewBestsLine(BestsOf(results_, result.Setting), result, !parsed.Ok || AnyKeyPressed(parsed.Script));
+    const std::string setting = result.Setting;
     results_.push_back(std::move(result));
     bests_ = BestsOf(results_, setting_);
+    const std::vector<size_t> first = RankedGames(results_, setting, 1);
+    LevelClocks clocks;
+    if (!first.empty() && results_[first[0]].File == file && parsed.Ok && PaceOfScript(parsed.Script, clocks)) {
+        paces_[std::string(file)] = clocks;
+        keptPace_ = FormatPaceLine(file, clocks);
+    }
     return true;
 }
 

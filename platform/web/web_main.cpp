@@ -30,6 +30,7 @@
 #include "state/run_counters.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/record_pace.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
@@ -49,6 +50,9 @@ struct WebGame {
     FramePacer Pacer;
     SoundCues Cues;
     SidePanel Panel{};
+    // Player 0's clock at each level reached: of the game played, observed after each frame;
+    // of a watched record, played once when watching starts.
+    LevelClocks OwnPace;
     // Active while the page watches a record: the viewer is the page's game then.
     WebWatch Watch;
     PageState State = PageState::Stopped;
@@ -71,6 +75,7 @@ void AppendKeyHelp(std::string& out, const char* label, const char* action) {
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    Game.OwnPace.Observe(Players[0]);
     Game.Cues.AfterFrame(Players[0]);
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;
@@ -191,6 +196,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
     Game.Text.reserve(2 * ScreenCellCount * 4);
     Game.State = StartGame(Game.Host) ? PageState::Running : PageState::Stopped;
     Game.Cues.Begin(Players[0]);
+    Game.OwnPace.Clear();
+    Game.OwnPace.Observe(Players[0]);
     return nullptr;
 }
 
@@ -198,6 +205,12 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
 // seed unless seedGiven. Returns null, or a line naming what is wrong with it.
 EMSCRIPTEN_KEEPALIVE const char* zirk_watch(uint32_t seed, int seedGiven, const char* script, uint32_t scriptBytes) {
     Game.Error = Game.Watch.Start(seed, seedGiven != 0, std::string_view(script, scriptBytes));
+    if (Game.Error.empty()) {
+        // The watched game's pace, from the same script and seed as the viewer plays.
+        KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
+        if (seedGiven != 0) parsed.Script.Seed = seed;
+        if (!parsed.Ok || !PaceOfScript(parsed.Script, Game.OwnPace)) Game.OwnPace.Clear();
+    }
     if (!Game.Error.empty()) {
         Game.State = PageState::Stopped;
         return Game.Error.c_str();
@@ -279,7 +292,11 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
     ComposeSidePanel(Players[0], Game.Panel);
     ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
+    // A watched game is set against the best game, unless it is that one (the same clock at
+    // every level): the page keeps no other game's pace.
+    const LevelClocks& best = PageKeptResults().BestPace();
+    const bool same = Game.Watch.Active() && SamePace(best, Game.OwnPace);
+    ComposeBests(Players[0], PageKeptResults().Bests(), Game.OwnPace, same ? LevelClocks::None() : best, Game.Panel);
     return Game.Panel.Cells;
 }
 

@@ -41,13 +41,16 @@ extern "C" {
 // The kept games' results lines, one a line, as the page's store holds them.
 EMSCRIPTEN_KEEPALIVE void zirk_results_load(const char* lines) { Results.Load(lines); }
 
+// The best games' paces the page keeps with them, one a line.
+EMSCRIPTEN_KEEPALIVE void zirk_results_load_paces(const char* lines) { Results.LoadPaces(lines); }
+
 // The game that just ended, or the one under way as the page goes (then it was stopped):
-// file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
+// file, the name it is kept under; record, its key script so far; state, zirk_state's.
 // Returns its results line, or null for a game that never left Ready.
-EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
+EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* record, int state) {
     constexpr int GameOverState = 1, EscapeState = 2;
     const GameEnding end = EndingOf(Players[0], state == GameOverState, state == EscapeState);
-    if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, seedLine, file, Kept.Line, Kept.NewBests)) return nullptr;
+    if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, record, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
     Kept.Report.clear();
@@ -58,6 +61,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* se
 // Of the game zirk_keep_game kept last: its report, and the bests it set ("New best: ...").
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_report() { return Kept.Report.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_new_bests() { return Kept.NewBests.c_str(); }
+// Of the same game, when it became the best of its table: its pace line, for the page to keep; else "".
+EMSCRIPTEN_KEEPALIVE const char* zirk_kept_pace() { return Results.KeptPace().c_str(); }
 
 // The best and recent games as PageResults::ListJson writes them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_list() {

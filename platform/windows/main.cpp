@@ -36,6 +36,7 @@ void ShowIfConsoleCloses(const std::string& text) {
 }
 
 }  // namespace
+#include "viewer/record_pace.h"
 #include "viewer/replay_viewer.h"
 #include "viewer/watch_replay.h"
 
@@ -109,19 +110,27 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<GameResult> results;
     std::string storeError;
     std::vector<std::string> notes;
-    OpenStoreForGames(store, results, storeError, notes);
+    BestPaces paces;
+    OpenStoreForGames(store, results, paces, storeError, notes);
     int status = 0;
     std::string endLines;
     if (options.Replay.Active) {
         const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
+        // Its pace against the best other game of its setting.
+        LevelClocks watchedPace, otherPace;
+        PaceOfGame(options.Replay.Seed, options.Replay.Script, options.Replay.Practice, watchedPace);
+        options.WatchedPace = &watchedPace;
+        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), watchedPace,
+                                            otherPace);
         ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
                             options.Replay.Practice);
         WindowsConsoleHost host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
     } else {
-        GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath != nullptr ? recordPath.c_str() : nullptr);
+        GameKeeper keeper(store, storeError, std::move(results), std::move(paces), commandLine.RecordPath != nullptr ? recordPath.c_str() : nullptr);
         options.Bests = &keeper.Bests();
+        options.BestPace = &keeper.BestPace();
         options.Recording = &keeper;
         // A closed window waits for the game to be kept.
         options.HoldCloseUntilClosed = true;

@@ -299,6 +299,7 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
+    ownPace_.Observe(Players[0]);
     // Once, at the first failed write: the game goes on, and the title says so; a pause
     // shows there too.
     const bool recordFailed = !recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed();
@@ -319,7 +320,10 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     ComposeSidePanel(Players[0], panel_);
-    if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
+    if (options_.Bests != nullptr) {
+        ComposeBests(Players[0], *options_.Bests, options_.WatchedPace != nullptr ? *options_.WatchedPace : ownPace_,
+                     options_.BestPace != nullptr ? *options_.BestPace : LevelClocks::None(), panel_);
+    }
     if (watching_) DrawViewerStatus(viewerStatus_, panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;

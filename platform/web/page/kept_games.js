@@ -33,7 +33,7 @@ var ZirkKeptGames = (function () {
       try { return action(pointer); } finally { game._free(pointer); }
     }
 
-    var games = {};       // by file: { file, script, line, report, newBests }
+    var games = {};       // by file: { file, script, line, report, newBests, pace (a best game's) }
     var database = null;
     var problem = null;   // the last thing that could not be kept, said in the list
     var writes = 0;       // writes begun and not yet done, for tests
@@ -59,6 +59,8 @@ var ZirkKeptGames = (function () {
       });
       var lines = Object.keys(games).sort().map(function (file) { return games[file].line; });
       withString(lines.join('\n'), game._zirk_results_load);
+      var paces = Object.keys(games).map(function (file) { return games[file].pace || ''; });
+      withString(paces.join('\n'), game._zirk_results_load_paces);
       render();
     }).catch(function (failure) {
       problem = 'Games cannot be kept in this browser: ' + (failure && failure.message || failure);
@@ -98,13 +100,12 @@ var ZirkKeptGames = (function () {
         while (usedNames[fileName(new Date(now))]) ++now;
         current = fileName(new Date(now));
       }
-      var seedLine = script.slice(0, script.indexOf('\n'));
       var line = withString(current, function (file) {
-        return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
+        return withString(script, function (record) { return text(game._zirk_keep_game(file, record, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
       usedNames[current] = true;
-      var record = { file: current, script: script, line: line, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
+      var record = { file: current, script: script, line: line, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()), pace: text(game._zirk_kept_pace()) };
       games[current] = record;
       store(record);
       render();

@@ -67,7 +67,7 @@ protected:
             std::string error;
             std::vector<std::string> notes;
             if (store.Open(error)) store.Load(results, notes);
-            GameKeeper keeper(store, error, std::move(results), nullptr);
+            GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
             KeyScriptParse parse = ParseKeyScript(text);
             EXPECT_TRUE(parse.Ok) << parse.Error;
             ResetGameGlobals();
@@ -288,7 +288,7 @@ TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
         std::vector<std::string> notes;
         ASSERT_TRUE(store.Open(error));
         store.Load(results, notes);
-        GameKeeper keeper(store, error, std::move(results), nullptr);
+        GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
         KeyScriptParse parse = ParseKeyScript(scripts[game]);
         ResetGameGlobals();
         NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
@@ -327,7 +327,7 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     size_t chosen = 0;
     ASSERT_TRUE(ChooseReplay(results, "best", chosen, error));
     EXPECT_EQ(chosen, 1u);
-    GameKeeper keeper(store, error, results, nullptr);
+    GameKeeper keeper(store, error, results, BestPaces{}, nullptr);
     EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
 }
 
