@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,10 @@
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
 #include "platform/store/game_keeper.h"
+#include "platform/store/kept_games.h"
+#include "results/splits.h"
+#include "viewer/record_pace.h"
+#include "state/player_state.h"
 #include "platform/store/game_store.h"
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
@@ -341,6 +348,78 @@ TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
     for (const auto& c : cases) {
         EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 1), c[1]);
         EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 2), c[2]);
+    }
+}
+
+
+// Two recorded games in a row: the first becomes the best game and its pace is kept; the
+// second is set against it at every level it reaches that the first reached too, and the
+// panel's split of the section under way says by how much, green ahead and red behind.
+TEST_F(DataFolderTest, TheSecondGameRacesTheFirstAtEveryLevel) {
+    const std::string first = testing::PlayAutoGame(7, 200000).Script;
+    const std::string second = testing::PlayAutoGame(12, 200000).Script;
+    PlayKept({first});
+    LevelClocks firstPace;
+    ASSERT_TRUE(PaceOfRecord(first, firstPace));
+    const std::vector<std::string> paceLines = Lines(ReadText(folder_ + "/pace.txt"));
+    ASSERT_EQ(paceLines.size(), 1u);
+    std::string file;
+    LevelClocks kept;
+    ASSERT_TRUE(ParsePaceLine(paceLines[0], file, kept));
+    EXPECT_TRUE(SamePace(kept, firstPace)) << "the best game's clock at each level, as its record plays";
+
+    // A folder without the file (older than it) has it made again at the start.
+    unlink((folder_ + "/pace.txt").c_str());
+    GameStore store;
+    std::vector<GameResult> results;
+    BestPaces paces;
+    std::string error;
+    std::vector<std::string> notes;
+    OpenStoreForGames(store, results, paces, error, notes);
+    EXPECT_EQ(Lines(ReadText(folder_ + "/pace.txt")), paceLines);
+    ASSERT_TRUE(SamePace(paces.Of(results, ""), firstPace));
+
+    GameKeeper keeper(store, error, std::move(results), std::move(paces), nullptr);
+    KeyScriptParse parse = ParseKeyScript(second);
+    ASSERT_TRUE(parse.Ok);
+    LevelClocks own;
+    auto panel = std::make_unique<SidePanel>();
+    std::set<uint16_t> levelsRaced;
+    uint16_t lastLevel = 0;
+    auto everyFrame = [&](HeadlessHost&, uint32_t) {
+        own.Observe(Players[0]);
+        ComposeSidePanel(Players[0], *panel);
+        ComposeBests(Players[0], keeper.Bests(), own, keeper.BestPace(), *panel);
+        const uint16_t level = Players[0].Level;
+        lastLevel = level;
+        uint32_t mine = 0, theirs = 0;
+        if (Players[0].Phase == GamePhase::Ready || !firstPace.At(level, theirs) || !own.At(level, mine)) return;
+        const int32_t expected = static_cast<int32_t>(mine) - static_cast<int32_t>(theirs);
+        const int row = BestsRow::SplitLabel + 1 + (Players[0].Section < SectionCount ? Players[0].Section : 9);
+        char16_t text[SplitTextCapacity];
+        FormatSplit(expected, text);
+        std::u16string shown;
+        for (int column = 6; column < 6 + static_cast<int>(std::char_traits<char16_t>::length(text)); ++column) {
+            shown += panel->Cells[row * PanelColumns + column].Char;
+        }
+        EXPECT_EQ(shown, std::u16string(text)) << "level " << level;
+        EXPECT_EQ(panel->Cells[row * PanelColumns + 6].Attributes,
+                  expected < 0 ? SplitColour::Ahead : SplitColour::Behind) << "level " << level;
+        levelsRaced.insert(level);
+    };
+    ResetGameGlobals();
+    HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    host.SetFrameHook(everyFrame);
+    EXPECT_EQ(RunGameAsProgram(host, keeper), 0);
+    const uint16_t both = std::min(lastLevel, firstPace.Last);
+    EXPECT_GT(both, 100);
+    for (uint16_t level = 1; level <= both; ++level) {
+        uint32_t at = 0;
+        // A level the game leapt over was never stood at (the level after it came in the
+        // same frame); every other one was raced.
+        if (own.At(level, at) && (level == own.Last || own.Frames[level + 1 - own.First] != at)) {
+            EXPECT_EQ(levelsRaced.count(level), 1u) << "level " << level;
+        }
     }
 }
 
