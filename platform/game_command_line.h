@@ -32,6 +32,7 @@ struct GameCommandLine {
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
     bool WidePanel = false;            // --panel, where the panel is not shown by default
     bool ShowScores = false;           // --scores: print the best games and end
+    bool ShowStats = false;            // --stats: print the player's progress and end (the terminal)
     bool RebuildResults = false;       // --rebuild-results: replay every kept game for its results
 };
 
@@ -40,7 +41,7 @@ namespace command_line {
 constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n"
                                       "       zirk [--board URL] --ranked | --daily [--record FILE] [--no-panel]\n"
                                       "       zirk [--board URL] --join NAME | --submit N|last|best|pending\n"
-                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
+                                      "       zirk --keys | --scores | --stats | --rebuild-results | --help | --version\n";
 constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 
@@ -87,6 +88,9 @@ constexpr const char* HelpEnd =
     "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
     "More in zirk(6) and the README.\n";
 constexpr const char* PanelHelp = "  --no-panel     no side panel beside the grid\n";
+constexpr const char* StatsHelp =
+    "  --stats        print your progress: games kept, time played, and a chart of the\n"
+    "                 grade and the level of each game\n";
 constexpr const char* WidePanelHelp = "  --panel        a console 96 columns wide, with the side panel beside the grid\n";
 constexpr const char* KeptHelp =
     "\n"
@@ -132,6 +136,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(hasPanel ? command_line::TerminalUsage : command_line::ConsoleUsage, stdout);
                 std::fputs(command_line::HelpOptions, stdout);
                 std::fputs(hasPanel ? command_line::PanelHelp : command_line::WidePanelHelp, stdout);
+                if (hasPanel) std::fputs(command_line::StatsHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
                 std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
                 std::fputs(command_line::ViewerHelp, stdout);
@@ -174,9 +179,9 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             result.WidePanel = true;
             continue;
         }
-        if (is("--scores") || is("--rebuild-results")) {
+        if (is("--scores") || is("--rebuild-results") || (hasPanel && is("--stats"))) {
             if (argc != 2) return fail(command_line::Shown(argument) + " takes no other argument");
-            (is("--scores") ? result.ShowScores : result.RebuildResults) = true;
+            (is("--scores") ? result.ShowScores : is("--stats") ? result.ShowStats : result.RebuildResults) = true;
             return result;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "results/best_results.h"
+#include "results/stats.h"
 
 namespace zirk {
 namespace {
@@ -28,6 +29,18 @@ int PrintScores(bool rebuild) {
     }
     if (rebuild) std::printf("Results of %zu games made again from %s\n\n", results.size(), store.GamesFolder().c_str());
     const std::string text = ScoresText(results);
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int PrintStats() {
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    if (!LoadAll(store, results, false, error)) {
+        std::fprintf(stderr, "zirk: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string text = StatsText(results);
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 

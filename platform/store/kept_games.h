@@ -13,6 +13,9 @@ namespace zirk {
 // be read.
 int PrintScores(bool rebuild);
 
+// `zirk --stats`: the player's progress on standard output; the exit status as PrintScores'.
+int PrintStats();
+
 // Which kept game `--replay best|last|N` means, as a path; false with one line in error.
 bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error);
 

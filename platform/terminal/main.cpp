@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true, board::BoardHelp);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
     if (commandLine.ShowScores || commandLine.RebuildResults) return PrintScores(commandLine.RebuildResults);
+    if (commandLine.ShowStats) return PrintStats();
 
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;

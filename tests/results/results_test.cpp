@@ -9,6 +9,7 @@
 #include "results/game_result.h"
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
+#include "results/stats.h"
 #include "tests/results/played_game.h"
 
 namespace zirk {
@@ -227,6 +228,24 @@ std::u16string PanelRowText(const SidePanel& panel, int row) {
     std::u16string text;
     for (int c = 0; c < PanelColumns; ++c) text += panel.Cells[row * PanelColumns + c].Char;
     return text;
+}
+
+TEST(Stats, OneBlockAGameFromTheLowestToTheHighest) {
+    struct Case {
+        std::vector<uint32_t> Values;
+        const char* Chart;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{5}, "\u2584"},
+        {{3, 3, 3}, "\u2584\u2584\u2584"},
+        {{0, 7}, "\u2581\u2588"},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, "\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2588"},
+        {{10, 999, 500}, "\u2581\u2588\u2584"},
+        {{0, 4294967295u}, "\u2581\u2588"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BlockChart(c.Values), c.Chart) << c.Values.size();
+    EXPECT_EQ(StatsText({}), "No games kept yet: play one, and it is kept here.\n");
 }
 
 // A pace with the given clock at each level from first on.

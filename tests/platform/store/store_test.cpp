@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "platform/store/game_keeper.h"
 #include "platform/store/kept_games.h"
 #include "results/splits.h"
+#include "results/stats.h"
 #include "viewer/record_pace.h"
 #include "state/player_state.h"
 #include "platform/store/game_store.h"
@@ -421,6 +423,41 @@ TEST_F(DataFolderTest, TheSecondGameRacesTheFirstAtEveryLevel) {
             EXPECT_EQ(levelsRaced.count(level), 1u) << "level " << level;
         }
     }
+}
+
+// zirk --stats over ten kept games: their number, the time they took, and a block of the
+// chart for each game's grade and level, oldest first.
+TEST_F(DataFolderTest, TheStatsShowTenKeptGames) {
+    std::vector<std::string> scripts;
+    for (uint32_t seed = 1; seed <= 10; ++seed) scripts.push_back(testing::PlayAutoGame(seed * 11, 200000).Script);
+    PlayKept(scripts);
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 10u);
+    uint64_t frames = 0;
+    std::vector<uint32_t> levels;
+    for (const GameResult& game : results) {
+        frames += game.Frames;
+        levels.push_back(game.Level);
+    }
+    const std::string text = StatsText(results);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 8u) << text;
+    char played[32];
+    std::snprintf(played, sizeof played, "%llu:%02llu:%02llu", static_cast<unsigned long long>(frames / 60 / 3600),
+                  static_cast<unsigned long long>(frames / 60 / 60 % 60), static_cast<unsigned long long>(frames / 60 % 60));
+    EXPECT_EQ(lines[0], std::string("Games kept: 10, played ") + played + " (hours:minutes:seconds)");
+    EXPECT_EQ(lines[2], "The last 10 games, oldest first");
+    const auto low = *std::min_element(levels.begin(), levels.end());
+    const auto high = *std::max_element(levels.begin(), levels.end());
+    EXPECT_EQ(lines[4], "  level  " + BlockChart(levels) + "  " + std::to_string(low) + " to " + std::to_string(high));
+    EXPECT_EQ(lines[4].size(), 9 + 10 * 3 + 2 + std::to_string(low).size() + 4 + std::to_string(high).size());
+    EXPECT_EQ(lines[7].substr(0, 10), "  the game");
+    EXPECT_NE(lines[7].find(" 10  "), std::string::npos) << lines[7];
 }
 
 }  // namespace

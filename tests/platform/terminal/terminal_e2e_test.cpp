@@ -1157,6 +1157,8 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{"--scores"}, 0, "No games kept yet: play one, and it is kept here.\n", ""},
         {{"--rebuild-results"}, 0, "Results of 0 games made again from ...", ""},
         {{"--scores", "--no-panel"}, 2, "", "zirk: --scores takes no other argument (see zirk --help)\n"},
+        {{"--stats"}, 0, "No games kept yet: play one, and it is kept here.\n", ""},
+        {{"--stats", "--scores"}, 2, "", "zirk: --stats takes no other argument (see zirk --help)\n"},
         {{"--replay", "last"}, 2, "", "zirk: no game has been kept yet\n"},
     };
     for (const auto& c : cases) {
