@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
         status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
     } else {
+        // A data folder without a game: the first game opens on a screen that shows the keys.
+        options.FirstRun = store.IsOpen() && results.empty() && !boardOptions.PlaysRanked();
         GameKeeper keeper(store, storeError, std::move(results), std::move(paces), commandLine.RecordPath);
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         options.Bests = &keeper.Bests();

@@ -16,6 +16,7 @@
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/first_run.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
@@ -85,7 +86,26 @@ void TerminalHost::Open() {
     UpdateSize();
     ownership_.NoteOriginalSize(presenter_.Columns(), presenter_.Rows());
     TakeTerminal(true);
+    if (options_.FirstRun) ShowFirstRun();
     Present(presenter_.Shown());
+}
+
+void TerminalHost::ShowFirstRun() {
+    for (CharInfo& cell : reportScreen_->Cells) cell = CharInfo{u' ', 0x07};
+    DrawReportBox(*reportScreen_, FirstRunCaption, FirstRunText(options_.Keys).c_str(), FirstRunKeys);
+    input_.ForgetChoice();
+    input_.DropEvents();
+    HoldWhileTooSmall();
+    Present(*reportScreen_);
+    while (input_.Choice() == ReportChoice::None && !TerminalRecord.StopSignalled && !input_.Closed()) {
+        PumpInput(-1);
+        HoldWhileTooSmall();
+    }
+    // Escape, or a stop: no game is played.
+    if (input_.Choice() != ReportChoice::PlayAgain) Running.store(0);
+    input_.ForgetChoice();
+    input_.DropEvents();
+    escapePending_ = false;
 }
 
 void TerminalHost::DetectTerminal() {

@@ -25,6 +25,8 @@ struct TerminalOptions {
     const LevelClocks* BestPace = nullptr;
     const LevelClocks* WatchedPace = nullptr;
     PracticeSettings Practice;  // --practice; a replay plays its record's own
+    // The data folder holds no kept game yet: the game opens on the first-run screen.
+    bool FirstRun = false;
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;
     // A ranked game's seed, from the board's ticket; none: the clock's, as always.

@@ -286,10 +286,11 @@ private:
 };
 
 TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
-    const std::vector<std::string> scripts = {testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
+    const std::vector<std::string> scripts = {"# seed 5\n00*3000\n",  // no key pressed: tops out, no best
+                                              testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
                                               testing::PlayAutoGame(12, 200000).Script,  // 00:59:73, grade 7 again
                                               testing::PlayAutoGame(23, 200000).Script};  // 01:00:10: none
-    const char* const expected[] = {"New best: grade 7; section 1", "New best: section 1", nullptr};
+    const char* const expected[] = {nullptr, "New best: grade 7; section 1", "New best: section 1", nullptr};
     for (size_t game = 0; game < std::size(scripts); ++game) {
         GameStore store;
         std::vector<GameResult> results;
@@ -308,8 +309,9 @@ TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
             ASSERT_EQ(host.Notes.size(), 1u) << game;
             EXPECT_EQ(host.Notes[0], expected[game]);
         }
+        if (game == 0) continue;
         ASSERT_TRUE(keeper.Bests().HasSection[0]);
-        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 0 ? 3638u : 3584u) << "the panel's bests follow";
+        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 1 ? 3638u : 3584u) << "the panel's bests follow";
     }
 }
 
