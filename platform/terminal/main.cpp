@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         if (!keys.Ok) return RefuseInput(keys.Error);
         if (!keys.Found) keysPath.clear();
         options.Keys = keys.Bindings;
+        options.Colours = keys.Colours;
         boardAddress = keys.BoardAddress;
     }
     if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, boardAddress);

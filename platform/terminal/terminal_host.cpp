@@ -57,6 +57,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
     input_.SetKeyBindings(options_.Keys);
     presenter_.SetBests(options_.Bests);
     presenter_.SetPace(options_.BestPace, options_.WatchedPace);
+    presenter_.SetPalette(options_.Colours);
 }
 
 TerminalHost::~TerminalHost() { Close(); }

@@ -18,6 +18,7 @@ struct TerminalOptions {
     bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
     ReplayOptions Replay;   // --replay
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
+    Palette Colours = Palette::Standard;      // zirk.conf's palette line
     // The bests the panel's splits compare with, kept up to date between games; none: no splits.
     const PersonalBests* Bests = nullptr;
     // The pace of the best game the splits compare with, likewise; a watched game's own

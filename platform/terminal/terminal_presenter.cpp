@@ -71,9 +71,10 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     if (synchronizedOutput_) out_.Append(Escapes::BeginSynchronized);
     const size_t start = out_.Size();
     if (fullRepaint_) out_.Append(Escapes::ClearScreen);
-    AppendScreenDiff(*previous_, screen, fullRepaint_, layout_.Grid, out_);
+    AppendScreenDiff(*previous_, screen, fullRepaint_, layout_.Grid, out_, palette_);
     if (layout_.PanelShown) {
-        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, fullRepaint_, layout_.Panel, out_);
+        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, fullRepaint_, layout_.Panel, out_,
+                       palette_);
         shownPanel_ = panel_;
     }
     const bool changed = out_.Size() != start;

@@ -25,6 +25,8 @@ public:
     // Forgets what was shown: the next frame is drawn whole, from a blank grid.
     void Reset();
     void SetSynchronizedOutput(bool synchronized) { synchronizedOutput_ = synchronized; }
+    // The colours the cells are shown in (zirk.conf's palette line); the cells stay the same.
+    void SetPalette(Palette palette) { palette_ = palette; }
     // The bests the panel's splits compare with; null: no splits.
     void SetBests(const PersonalBests* bests) { bests_ = bests; }
     // The best game's pace the splits compare with (null: none), and a watched game's own,
@@ -75,6 +77,7 @@ private:
     void WriteOut();
 
     bool synchronizedOutput_ = false;
+    Palette palette_ = Palette::Standard;
     bool fullRepaint_ = true;
     bool noticeShown_ = false;
     int64_t lastFullPaintNs_ = 0;
