@@ -41,10 +41,7 @@ int main(int argc, char** argv) {
     // zirk.conf before the terminal is touched: a bad line is one line on standard error.
     std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!keysPath.empty()) {
-        std::FILE* keysFile = std::fopen(keysPath.c_str(), "r");
-        const int openError = errno;
-        const KeyBindingsLoad keys = LoadKeyBindings(keysFile, openError, keysPath);
-        if (keysFile != nullptr) std::fclose(keysFile);
+        const KeyBindingsLoad keys = LoadKeyBindingsFile(keysPath);
         if (!keys.Ok) return RefuseInput(keys.Error);
         if (!keys.Found) keysPath.clear();
         options.Keys = keys.Bindings;

@@ -154,7 +154,10 @@ TEST_F(DataFolderTest, ADamagedGameIsMovedAsideAndNamed) {
     ASSERT_TRUE(store.Open(error));
     std::vector<GameResult> results;
     std::vector<std::string> notes;
+    // A start never lists games/: a file put there by hand is met by the rebuild.
     ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_TRUE(notes.empty());
+    ASSERT_TRUE(store.Load(results, notes, true));
     EXPECT_EQ(results.size(), 1u);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("20200101-000000-000.keys"), std::string::npos) << notes[0];
@@ -216,23 +219,27 @@ TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
-        std::vector<std::string> names;
-        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
-        size_t games = 0;
-        for (const std::string& name : names) {
-            if (!IsGameFileName(name)) continue;
-            ++games;
-            GameResult result;
-            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
-        }
+        // A game killed while played is kept as stopped; nothing else is said.
         GameStore store;
         ASSERT_TRUE(store.Open(error));
         std::vector<GameResult> results;
         std::vector<std::string> notes;
         ASSERT_TRUE(store.Load(results, notes));
-        EXPECT_TRUE(notes.empty()) << notes[0];
-        EXPECT_EQ(results.size(), games);
+        for (const std::string& note : notes) EXPECT_NE(note.find("cut short"), std::string::npos) << note;
+        std::vector<std::string> names;
+        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
+        size_t games = 0;
+        for (const std::string& name : names) {
+            ASSERT_TRUE(IsGameFileName(name)) << name;
+            ++games;
+            GameResult result;
+            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
+        }
+        EXPECT_EQ(store.GamesKept(), games);
         EXPECT_EQ(Lines(Index()).size(), games);
+        names.clear();
+        ASSERT_TRUE(store::ListFolder(folder_ + "/playing", names, error));
+        EXPECT_TRUE(names.empty()) << names[0];
     }
 }
 
@@ -317,7 +324,7 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     std::string error;
     std::vector<std::string> notes;
     ASSERT_TRUE(store.Open(error));
-    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_TRUE(store.Load(results, notes, true));  // a game put in by hand: the rebuild finds it
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].Setting, "practice visible");
     EXPECT_EQ(ClockFrames(BestsOf(results, "").Section[0]), 3638u) << "the game's own best stands";
