@@ -83,6 +83,8 @@ public:
     // with the reason when it could not be had in time.
     bool Take(const std::string& lockPath, uint32_t waitMilliseconds, std::string& error,
               void (*waiting)(void* context) = nullptr, void* context = nullptr, uint32_t waitingAfter = 0);
+    // Waits as long as it takes.
+    bool Take(const std::string& lockPath, std::string& error) { return Take(lockPath, UINT32_MAX, error); }
     // The lock of an existing file, at once, or false when another holds it (or the file is
     // gone, or was renamed away since it was listed).
     bool TakeIfFree(const std::string& path);
