@@ -48,6 +48,11 @@ void GameStore::SayWaiting(const GameStore& store) {
     std::fprintf(stderr, "zirk: waiting for another zirk to let go of %s ...\n", store.Folder().c_str());
 }
 
+void GameStore::SayProgress(size_t played, size_t total) {
+    std::fprintf(stderr, "\rzirk: making the results index again: %zu of %zu games played%s", played, total,
+                 played == total ? "\n" : "");
+}
+
 bool GameStore::Open(std::string& error) {
     open_ = false;
     if (!store::DataFolder(folder_, error)) return false;
@@ -252,6 +257,10 @@ bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>&
         return false;
     }
     std::sort(names.begin(), names.end());
+    size_t toPlay = 0, played = 0;
+    for (const std::string& name : names) {
+        if (IsGameFileName(name) && (replayAll || listed.count(name) == 0)) ++toPlay;
+    }
     std::vector<GameResult> mended;
     size_t line = 0;
     for (const std::string& name : names) {
@@ -264,6 +273,10 @@ bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>&
         if (hasLine && !replayAll) {
             mended.push_back(std::move(lines[line++]));
             continue;
+        }
+        ++played;
+        if (Progress != nullptr && toPlay >= ProgressEvery && (played % ProgressEvery == 0 || played == toPlay)) {
+            Progress(played, toPlay);
         }
         std::string script, problem;
         GameResult result;

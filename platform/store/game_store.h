@@ -57,6 +57,10 @@ public:
     // Called once when a start has waited WaitingLineAfter for another zirk; the default
     // says so on standard error.
     void (*Waiting)(const GameStore& store) = &SayWaiting;
+    // Called as a mend plays games again (every ProgressEvery games and at the last), when
+    // there are at least that many; the default counts them on standard error.
+    static constexpr size_t ProgressEvery = 50;
+    void (*Progress)(size_t played, size_t total) = &SayProgress;
     // The waits this store uses (StartLockWait, KeepLockWait), shorter in tests.
     uint32_t StartWait = StartLockWait;
     uint32_t KeepWait = KeepLockWait;
@@ -76,6 +80,7 @@ public:
 
 private:
     static void SayWaiting(const GameStore& store);
+    static void SayProgress(size_t played, size_t total);
     std::string Inside(const char* name) const { return folder_ + store::PathSeparator + name; }
     std::string LockPath() const { return Inside(".lock"); }
     std::string SummaryPath() const { return Inside("summary.txt"); }
