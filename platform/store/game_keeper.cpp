@@ -135,6 +135,8 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
     lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
+    // While the index is made again the bests are not known: none is named.
+    if (store_.Rebuilding()) return;
     const std::string line = NewBestsLine(before, result);
     if (!line.empty()) host.KeepNote(line.c_str());
     results_.push_back(std::move(result));

@@ -23,18 +23,6 @@ bool IsCutShortName(const std::string& name) {
            name.ends_with(TemporarySuffix);
 }
 
-void SetFileCheck(GameResult& result, const std::string& text) {
-    result.HasFileCheck = true;
-    result.FileSize = text.size();
-    result.FileHash = store::HashBytes(store::FileHashStart, text.data(), text.size());
-}
-
-bool MatchesItsLine(const GameResult& result, const std::string& text) {
-    return !result.HasFileCheck ||
-           (result.FileSize == text.size() &&
-            result.FileHash == store::HashBytes(store::FileHashStart, text.data(), text.size()));
-}
-
 bool ByFile(const GameResult& a, const GameResult& b) { return a.File < b.File; }
 
 void CallWaiting(void* context) {
@@ -44,6 +32,18 @@ void CallWaiting(void* context) {
 
 }  // namespace
 
+void GameStore::SetFileCheck(GameResult& result, const std::string& text) {
+    result.HasFileCheck = true;
+    result.FileSize = text.size();
+    result.FileHash = store::HashBytes(store::FileHashStart, text.data(), text.size());
+}
+
+bool GameStore::MatchesItsLine(const GameResult& result, const std::string& text) {
+    return !result.HasFileCheck ||
+           (result.FileSize == text.size() &&
+            result.FileHash == store::HashBytes(store::FileHashStart, text.data(), text.size()));
+}
+
 void GameStore::SayWaiting(const GameStore& store) {
     std::fprintf(stderr, "zirk: waiting for another zirk to let go of %s ...\n", store.Folder().c_str());
 }
@@ -51,6 +51,11 @@ void GameStore::SayWaiting(const GameStore& store) {
 void GameStore::SayProgress(size_t played, size_t total) {
     std::fprintf(stderr, "\rzirk: making the results index again: %zu of %zu games played%s", played, total,
                  played == total ? "\n" : "");
+}
+
+bool GameStore::SayRebuildProgress(size_t played, size_t total) {
+    SayProgress(played, total);
+    return true;
 }
 
 bool GameStore::Open(std::string& error) {
@@ -190,12 +195,26 @@ void GameStore::IndexUnindexed(ResultsSummary* summary, std::vector<std::string>
 bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll) {
     results.clear();
     gamesKept_ = 0;
+    rebuilding_ = false;
     if (!open_) return false;
     store::FolderLock lock;
     // Without the lock the index is still read, but not written: another game may be adding to it.
     std::string lockError;
     const bool locked = lock.Take(LockPath(), StartWait, lockError, &CallWaiting, this, WaitingLineAfter);
-    if (replayAll) return Mend(results, notes, true, locked, lockError);
+    std::string left;
+    bool none = false;
+    // What a rebuild that ended in the background had to say.
+    if (locked && store::ReadWholeFile(NotesPath(), SummaryLimit, left, none, lockError)) {
+        for (size_t start = 0, end; (end = left.find('\n', start)) != std::string::npos; start = end + 1) {
+            notes.push_back(left.substr(start, end - start));
+        }
+        store::RemoveFile(NotesPath());
+    }
+    if (locked && RebuildPending()) {
+        lock.Release();
+        return AwaitRebuild(results, notes);
+    }
+    if (replayAll) return Mend(results, notes, true, lock, lockError);
 
     ResultsSummary summary;
     std::string text, error;
@@ -217,11 +236,12 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
         gamesKept_ = summary.Games;
         return true;
     }
-    return Mend(results, notes, false, locked, lockError);
+    return Mend(results, notes, false, lock, lockError);
 }
 
-bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll, bool locked,
-                     const std::string& lockError) {
+bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll,
+                     store::FolderLock& lock, const std::string& lockError) {
+    const bool locked = lock.Held();
     std::string error;
     bool changed = replayAll;
     std::string text;
@@ -260,6 +280,25 @@ bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>&
     size_t toPlay = 0, played = 0;
     for (const std::string& name : names) {
         if (IsGameFileName(name) && (replayAll || listed.count(name) == 0)) ++toPlay;
+    }
+    // Many games to play again: by every processor, outside the lock, with the player free to play.
+    if (locked && toPlay >= RebuildFrom && RebuildsInTheOpen()) {
+        std::vector<GameResult> kept;
+        std::vector<std::string> entries;
+        size_t next = 0;
+        for (const std::string& name : names) {
+            if (!IsGameFileName(name)) continue;
+            while (next < lines.size() && lines[next].File < name) ++next;
+            const bool hasLine = next < lines.size() && lines[next].File == name;
+            if (hasLine && !replayAll) kept.push_back(lines[next]);
+            if (!hasLine) entries.push_back(name);
+            if (hasLine && replayAll) entries.push_back(FormatResultLine(lines[next]));
+        }
+        if (BeginRebuild(kept, entries, error)) {
+            lock.Release();
+            return AwaitRebuild(results, notes);
+        }
+        notes.push_back(error + " (the games are played again here)");
     }
     std::vector<GameResult> mended;
     size_t line = 0;
@@ -367,7 +406,9 @@ bool GameStore::KeepGame(store::StreamFile& file, GameResult& result, std::strin
     uint64_t indexBytes = 0;
     bool missing = false;
     store::SizeOfFile(IndexPath(), indexBytes, missing);
-    const std::string offset = locked && !missing ? std::to_string(indexBytes) : std::string();
+    // While the index is made again, its marker alone: the rebuild's end adds the line.
+    const bool leftToRebuild = RebuildPending();
+    const std::string offset = locked && !missing && !leftToRebuild ? std::to_string(indexBytes) : std::string();
     std::string name, marker;
     bool kept = false;
     for (uint32_t later = 0; later < NamesTried && !kept; ++later) {
@@ -388,6 +429,7 @@ bool GameStore::KeepGame(store::StreamFile& file, GameResult& result, std::strin
     result.HasFileCheck = true;
     result.FileSize = file.Size();
     result.FileHash = file.Hash();
+    if (leftToRebuild) return true;
     if (!locked) {
         error = lockError;
         return false;

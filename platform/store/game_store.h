@@ -20,6 +20,8 @@ struct ResultsSummary;
 //                game that was cut short (a kill, a crash), kept as stopped
 //   unindexed/   one empty-ish file per game kept without its index line yet
 //   damaged/     files that are not games, or no longer the game their line names
+//   rebuild/     while the index is made again from many games: the games to play, the
+//                lines kept, and each process's lines so far (so a rebuild killed goes on)
 // A start reads the summary and the two small folders, never a file per game.
 class GameStore {
 public:
@@ -61,6 +63,15 @@ public:
     // there are at least that many; the default counts them on standard error.
     static constexpr size_t ProgressEvery = 50;
     void (*Progress)(size_t played, size_t total) = &SayProgress;
+    // From this many games to play again, the index is made again in the open: by a
+    // process per processor, outside the lock, resumable. Load then waits while
+    // RebuildWait(played, total) says so (the default counts them on standard error and
+    // waits); when it says play now, Load returns with no results and Rebuilding() true.
+    static constexpr size_t RebuildFrom = 32;
+    bool (*RebuildWait)(size_t played, size_t total) = &SayRebuildProgress;
+    // The index is being made again: no bests until it is whole, and games kept meanwhile
+    // are indexed once it is.
+    bool Rebuilding() const { return rebuilding_; }
     // The waits this store uses (StartLockWait, KeepLockWait), shorter in tests.
     uint32_t StartWait = StartLockWait;
     uint32_t KeepWait = KeepLockWait;
@@ -80,7 +91,11 @@ public:
 
 private:
     static void SayWaiting(const GameStore& store);
+    // A line's size and hash of its game's text, and whether a text is still that game's.
+    static void SetFileCheck(GameResult& result, const std::string& text);
+    static bool MatchesItsLine(const GameResult& result, const std::string& text);
     static void SayProgress(size_t played, size_t total);
+    static bool SayRebuildProgress(size_t played, size_t total);
     std::string Inside(const char* name) const { return folder_ + store::PathSeparator + name; }
     std::string LockPath() const { return Inside(".lock"); }
     std::string SummaryPath() const { return Inside("summary.txt"); }
@@ -93,15 +108,31 @@ private:
     void IndexUnindexed(ResultsSummary* summary, std::vector<std::string>& notes);
     bool AppendLine(GameResult& result, ResultsSummary* summary, std::string& error);
     // The whole index mended from the games, as Load says; the summary made from it.
-    bool Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll, bool locked,
-              const std::string& lockError);
+    bool Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll,
+              store::FolderLock& lock, const std::string& lockError);
     void MoveAside(const std::string& path, const std::string& name, const std::string& problem,
                    std::vector<std::string>& notes);
     bool WriteSummary(const ResultsSummary& summary, std::string& error);
 
+    // The rebuild in the open (game_store_rebuild_*.cpp).
+    std::string RebuildFolder() const { return Inside("rebuild"); }
+    std::string RebuildFile(const char* name) const { return RebuildFolder() + store::PathSeparator + name; }
+    std::string NotesPath() const { return Inside("notes.txt"); }
+    static bool RebuildsInTheOpen();
+    bool RebuildPending() const;
+    // Under the lock: the job written, the lines kept and the games to play (a bare name,
+    // or the game's old line when it has one to be checked against).
+    bool BeginRebuild(const std::vector<GameResult>& kept, const std::vector<std::string>& entries, std::string& error);
+    // Without the lock: the job's processes started unless they run already, then waited
+    // for as RebuildWait says; the results once it is whole.
+    bool AwaitRebuild(std::vector<GameResult>& results, std::vector<std::string>& notes);
+    void RunRebuild();
+    void FinishRebuild();
+
     bool open_ = false;
     std::string folder_;
     uint64_t gamesKept_ = 0;
+    bool rebuilding_ = false;
 };
 
 }  // namespace zirk

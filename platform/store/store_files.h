@@ -89,6 +89,7 @@ public:
     // gone, or was renamed away since it was listed).
     bool TakeIfFree(const std::string& path);
     bool Held() const { return handle_ != -1; }
+    void Release();
 
 private:
     intptr_t handle_ = -1;

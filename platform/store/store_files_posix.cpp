@@ -309,6 +309,11 @@ std::string TemporaryName(const char* purpose) {
            std::to_string(++TemporaryCounter) + ".tmp";
 }
 
+void FolderLock::Release() {
+    if (handle_ >= 0) close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
 FolderLock::~FolderLock() {
     if (handle_ >= 0) close(static_cast<int>(handle_));
 }

@@ -272,6 +272,11 @@ std::string TemporaryName(const char* purpose) {
            std::to_string(++TemporaryCounter) + ".tmp";
 }
 
+void FolderLock::Release() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
 FolderLock::~FolderLock() {
     if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }

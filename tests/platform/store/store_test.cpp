@@ -540,6 +540,107 @@ TEST_F(DataFolderTest, AHeldLockIsWaitedForAWhileAndTheGameKeptWithoutItsLine) {
     EXPECT_TRUE(NamesIn(folder_ + "/unindexed").empty());
 }
 
+// Enough games for the index to be made again by a process per processor.
+std::vector<std::string> ManyGames() {
+    std::vector<std::string> scripts;
+    for (uint32_t seed = 1; seed <= GameStore::RebuildFrom + 4; ++seed) {
+        scripts.push_back(testing::PlayAutoGame(seed, 400, seed % 2 == 0).Script);
+    }
+    return scripts;
+}
+
+// The rebuild's processes outlive the Load that started them: wait for their end.
+bool RebuildEnds(const std::string& folder) {
+    for (int tenth = 0; tenth < 1200; ++tenth) {
+        if (!IsThere(folder + "/rebuild/todo.txt") && NamesIn(folder + "/unindexed").empty()) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// A missing index of many games is made again while the player may play at once: the
+// game played meanwhile names no best and gets its line when the index is whole, which
+// is the one removed plus that game's.
+TEST_F(DataFolderTest, AnIndexOfManyGamesIsMadeAgainInTheOpenWhileTheGamePlays) {
+    PlayKept(ManyGames());
+    const std::vector<std::string> before = Lines(Index());
+    ASSERT_EQ(before.size(), GameStore::RebuildFrom + 4);
+    unlink((folder_ + "/results.txt").c_str());
+    unlink((folder_ + "/summary.txt").c_str());
+
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    store.RebuildWait = [](size_t, size_t) { return false; };  // play now
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_TRUE(store.Rebuilding());
+    EXPECT_TRUE(results.empty());
+    GameKeeper keeper(store, error, std::move(results), nullptr);
+    KeyScriptParse parse = ParseKeyScript(testing::PlayAutoGame(7, 200000).Script);
+    ResetGameGlobals();
+    NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    RunGameAsProgram(host, keeper);
+    EXPECT_TRUE(host.Notes.empty()) << host.Notes[0];
+    EXPECT_TRUE(keeper.Problems().empty()) << keeper.Problems()[0];
+    EXPECT_FALSE(keeper.Bests().HasGrade);
+
+    ASSERT_TRUE(RebuildEnds(folder_));
+    std::vector<std::string> after = Lines(Index());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_NE(after.back().find(" seed=7 "), std::string::npos) << after.back();
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    GameStore next;
+    ASSERT_TRUE(next.Open(error));
+    ASSERT_TRUE(next.Load(results, notes));
+    EXPECT_EQ(next.GamesKept(), before.size() + 1);
+    EXPECT_FALSE(next.Rebuilding());
+}
+
+// A rebuild killed half-way leaves its list and the lines made so far: the next start
+// plays only the games without one (the line kept here was changed, to show it is not
+// made again), and by default waits, counting.
+TEST_F(DataFolderTest, ARebuildKilledHalfWayGoesOnFromWhereItStopped) {
+    PlayKept(ManyGames());
+    std::vector<std::string> lines = Lines(Index());
+    unlink((folder_ + "/results.txt").c_str());
+    ASSERT_EQ(mkdir((folder_ + "/rebuild").c_str(), 0700), 0);
+    std::string todo, done;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        GameResult result;
+        ASSERT_TRUE(ParseResultLine(lines[i], result));
+        todo += result.File + "\n";
+        if (i % 2 == 1) continue;
+        if (i == 0) {
+            result.Score += 1;
+            lines[0] = FormatResultLine(result);
+        }
+        done += lines[i] + "\n";
+    }
+    WriteText(folder_ + "/rebuild/kept.txt", "");
+    WriteText(folder_ + "/rebuild/done-1.txt", done);
+    WriteText(folder_ + "/rebuild/todo.txt", todo);
+
+    static size_t Total = 0;
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    store.RebuildWait = [](size_t played, size_t total) {
+        Total = total;
+        return played <= total;
+    };
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_FALSE(store.Rebuilding());
+    EXPECT_EQ(Total, lines.size());
+    EXPECT_EQ(Lines(Index()), lines);
+    EXPECT_EQ(store.GamesKept(), lines.size());
+    EXPECT_FALSE(IsThere(folder_ + "/rebuild/todo.txt"));
+}
+
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
     const char* const cases[][3] = {
         {"game.keys", "game.keys", "game-2.keys"},
