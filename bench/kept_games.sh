@@ -24,3 +24,10 @@ for count in 1 100000; do
     echo "$count games: start $start us (peak $startPeak KiB; the first, making the summary: $first);" \
          "--replay best's choice $best us; --scores ${scores% *} ms, peak ${scores#* } KiB"
 done
+# The index removed with 1,000 games kept: the whole rebuild, by a process per processor,
+# as `zirk --scores` waits for it (its first count is shown at once).
+folder=$work/games-rebuild
+"$tool" make "$folder" 1000
+rm "$folder/results.txt"
+rebuild=$( { /usr/bin/time -f '%e' env ZIRK_DATA_DIR="$folder" "$zirk" --scores >/dev/null; } 2>&1 | tail -1)
+echo "1000 games, the index removed: made again in $rebuild s on $(nproc) processors"
