@@ -27,7 +27,7 @@
 #include "render/screen_buffer.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
 #include "viewer/viewer_keys.h"

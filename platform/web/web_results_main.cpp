@@ -10,7 +10,7 @@
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 
