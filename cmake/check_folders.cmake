@@ -20,6 +20,7 @@ set(ranks
     "viewer"
     "platform/headless"
     "platform/store"
+    "platform/board"
     "platform"
     "platform/terminal|platform/windows|platform/web"
     "tests/support"

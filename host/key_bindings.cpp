@@ -5,6 +5,8 @@ namespace zirk {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
+// The one line of zirk.conf that is not an action: the rankings server's address.
+constexpr std::string_view BoardLineName = "board";
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
@@ -89,6 +91,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
     KeyBindings file;  // the actions the file names, with their keys and lines
     uint32_t lineOfKey[KeyCount] = {};
     uint32_t lineNumber = 0;
+    std::string boardAddress;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
@@ -103,6 +106,12 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
             return Refused(lineNumber, "expected \"action = key ...\", found " + Shown(line));
         }
         const std::string_view actionName = Trimmed(line.substr(0, equals));
+        if (actionName == BoardLineName) {
+            if (!boardAddress.empty()) return Refused(lineNumber, "board is given twice");
+            boardAddress = Trimmed(line.substr(equals + 1));
+            if (boardAddress.empty()) return Refused(lineNumber, "board has no address");
+            continue;
+        }
         const uint8_t action = ActionNamed(actionName);
         if (action == NoAction) {
             return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " + ActionNames() + ")");
@@ -161,6 +170,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
         }
     }
     FillLookUp(bindings);
+    result.BoardAddress = boardAddress;
     result.Ok = true;
     return result;
 }
