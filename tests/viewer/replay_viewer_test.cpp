@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t GameSeed = 737;
 constexpr uint32_t GameFrames = 4000;
 
-// Every record of the core, listed here from the headers and not from the snapshot, so that
-// a record the snapshot leaves out shows.
+// Every record of the core by its own name, taken from the names and not from GameRecords, so
+// that a record a snapshot fails to put back shows, named.
 struct RecordView {
     const char* Name;
     const void* Address;
