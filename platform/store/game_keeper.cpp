@@ -7,7 +7,7 @@
 #include "script/key_script.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 namespace {

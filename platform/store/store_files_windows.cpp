@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/windows/win32.h"
+#include "platform/store/win32_api.h"
 #include "script/key_script.h"
 
 namespace zirk::store {

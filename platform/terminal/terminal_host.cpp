@@ -17,7 +17,6 @@
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/monotonic_clock.h"
-#include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"

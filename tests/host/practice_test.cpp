@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
 #include "host/key_record.h"

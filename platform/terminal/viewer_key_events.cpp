@@ -1,4 +1,4 @@
-#include "platform/terminal/viewer_keys.h"
+#include "platform/terminal/viewer_key_events.h"
 
 namespace zirk {
 
