@@ -17,6 +17,8 @@ const GameActionInfo GameActions[GameActionCount] = {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
+// The one line of zirk.conf that is not an action: the rankings server's address.
+constexpr std::string_view BoardLineName = "board";
 constexpr std::string_view ActionList = "left, right, soft-drop, hard-drop, turn-left, turn-right, pause";
 
 std::string_view Trimmed(std::string_view text) {
@@ -95,6 +97,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
     KeyBindings file;  // the actions the file names, with their keys and lines
     uint32_t lineOfKey[KeyCount] = {};
     uint32_t lineNumber = 0;
+    std::string boardAddress;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
@@ -109,6 +112,12 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
             return Refused(lineNumber, "expected \"action = key ...\", found " + Shown(line));
         }
         const std::string_view actionName = Trimmed(line.substr(0, equals));
+        if (actionName == BoardLineName) {
+            if (!boardAddress.empty()) return Refused(lineNumber, "board is given twice");
+            boardAddress = Trimmed(line.substr(equals + 1));
+            if (boardAddress.empty()) return Refused(lineNumber, "board has no address");
+            continue;
+        }
         const uint8_t action = ActionNamed(actionName);
         if (action == NoAction) {
             return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " +
@@ -168,6 +177,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
         }
     }
     FillLookUp(bindings);
+    result.BoardAddress = boardAddress;
     result.Ok = true;
     return result;
 }

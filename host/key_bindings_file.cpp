@@ -44,6 +44,7 @@ KeyBindingsLoad LoadKeyBindings(std::FILE* file, int openError, const std::strin
     }
     load.Ok = true;
     load.Bindings = parsed.Bindings;
+    load.BoardAddress = parsed.BoardAddress;
     return load;
 }
 

@@ -12,6 +12,7 @@ struct KeyBindingsLoad {
     bool Ok = false;
     bool Found = false;  // the file exists; without it every action has its default keys
     KeyBindings Bindings;
+    std::string BoardAddress;  // its "board = URL" line, or empty
     std::string Error;
 };
 

@@ -106,6 +106,7 @@ void GameKeeper::FinishRecordFile() {
 }
 
 void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
+    lastKept_.clear();
     if (record_) record_->Finish();
     FinishRecordFile();
     if (!gameFile_.IsOpen()) return;
@@ -130,6 +131,7 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
         problems_.push_back("game " + std::to_string(games_) + " was kept as " + result.File +
                             ", but not its results line (made again next time): " + error);
     }
+    lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
     const std::string line = NewBestsLine(before, result);

@@ -8,6 +8,7 @@
 #include "host/key_bindings_file.h"
 #include "host/key_record.h"
 #include "host/program_run.h"
+#include "platform/board/board_commands.h"
 #include "platform/game_command_line.h"
 #include "script/script_file.h"
 #include "platform/store/game_keeper.h"
@@ -31,7 +32,9 @@ void PointSignalsAtRecord(const zirk::KeyRecord* record, int descriptor) {
 
 int main(int argc, char** argv) {
     using namespace zirk;
-    const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true);
+    const board::BoardCommandLine boardOptions = board::TakeBoardOptions(argc, argv);
+    if (boardOptions.ExitStatus >= 0) return boardOptions.ExitStatus;
+    const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true, board::BoardHelp);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
     if (commandLine.ShowScores || commandLine.RebuildResults) return PrintScores(commandLine.RebuildResults);
 
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     std::string error;
     // zirk.conf before the terminal is touched: a bad line is one line on standard error.
     std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::string boardAddress;
     if (!keysPath.empty()) {
         std::FILE* keysFile = std::fopen(keysPath.c_str(), "r");
         const int openError = errno;
@@ -48,6 +52,22 @@ int main(int argc, char** argv) {
         if (!keys.Ok) return RefuseInput(keys.Error);
         if (!keys.Found) keysPath.clear();
         options.Keys = keys.Bindings;
+        boardAddress = keys.BoardAddress;
+    }
+    if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, boardAddress);
+    board::RankedGame ranked;
+    if (boardOptions.PlaysRanked()) {
+        if (commandLine.ShowKeys || commandLine.ReplayPath != nullptr) {
+            return RefuseInput("--ranked and --daily play a game: not with --keys or --replay");
+        }
+        if (boardOptions.Daily && commandLine.Practice.Any()) {
+            return RefuseInput("--daily plays the real game: not with --practice");
+        }
+        int status = 0;
+        if (!board::TakeTicketForGame(boardOptions, boardAddress, ranked, status)) return status;
+        options.FixedSeed = ranked.GameTicket.Seed;
+        options.StepMode = false;
+        options.PlayAgain = false;
     }
     if (commandLine.ShowKeys) {
         std::fputs(DescribeKeyBindings(options.Keys, keysPath).c_str(), stdout);
@@ -98,7 +118,12 @@ int main(int argc, char** argv) {
         options.Bests = &keeper.Bests();
         options.Recording = &keeper;
         TerminalHost host(std::move(options));
-        status = RunGameAsProgram(host, keeper);
+        if (boardOptions.PlaysRanked()) {
+            board::RankedWatcher watcher(keeper, store.Folder(), std::move(ranked));
+            status = RunGameAsProgram(host, watcher);
+        } else {
+            status = RunGameAsProgram(host, keeper);
+        }
         PointSignalsAtRecord(nullptr, -1);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
         for (const std::string& problem : keeper.Problems()) std::fprintf(stderr, "zirk: %s\n", problem.c_str());

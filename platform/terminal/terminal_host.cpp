@@ -131,7 +131,8 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    return options_.Replay.Active ? options_.Replay.Seed : static_cast<uint32_t>(MonotonicMs());
+    if (options_.Replay.Active) return options_.Replay.Seed;
+    return options_.FixedSeed ? *options_.FixedSeed : static_cast<uint32_t>(MonotonicMs());
 }
 
 void TerminalHost::WaitForFrame() {
@@ -198,6 +199,7 @@ void TerminalHost::SampleKeys() {
         if (input_.TakePausePress()) Controls.Add(ControlEvent::Pause);
     }
     input_.TakeControls(BlockingInput, Controls);
+    if (!options_.StepMode) DropStepEvents(Controls);
 }
 
 void TerminalHost::ShowViewerStatus(const ViewerStatus& status) {
