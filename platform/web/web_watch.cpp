@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <emscripten/emscripten.h>
+
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "script/key_script.h"
@@ -41,3 +43,11 @@ WebWatch::Outcome WebWatch::Tick() {
 }
 
 }  // namespace zirk
+
+void WebWatch::TakeSnapshots(double budgetMs) {
+    // Small slices, so that the clock is looked at often: a slow phone runs a frame in tens of µs.
+    constexpr uint32_t SliceFrames = 64;
+    const double deadline = emscripten_get_now() + budgetMs;
+    while (viewer_ != nullptr && !viewer_->TakeSnapshots(SliceFrames) && emscripten_get_now() < deadline) {
+    }
+}
