@@ -42,8 +42,6 @@ WebWatch::Outcome WebWatch::Tick() {
     return Outcome::Watching;
 }
 
-}  // namespace zirk
-
 void WebWatch::TakeSnapshots(double budgetMs) {
     // Small slices, so that the clock is looked at often: a slow phone runs a frame in tens of µs.
     constexpr uint32_t SliceFrames = 64;
@@ -51,3 +49,5 @@ void WebWatch::TakeSnapshots(double budgetMs) {
     while (viewer_ != nullptr && !viewer_->TakeSnapshots(SliceFrames) && emscripten_get_now() < deadline) {
     }
 }
+
+}  // namespace zirk
