@@ -11,7 +11,7 @@
 (function (game) {
   var TimingCapacity = 1 << 17;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
-  var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
+  var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
   var fragment = new URLSearchParams(window.location.hash.slice(1));
   function parameter(name) { return fragment.has(name) ? fragment.get(name) : query.get(name); }
@@ -117,6 +117,8 @@
       : text(game._zirk_start(seed >>> 0, seedGiven ? 1 : 0, pointer, script === null ? 0 : script.length, options.frames >>> 0));
     if (pointer !== 0) game._free(pointer);
     if (failure !== null) throw new Error(failure);
+    // A refusal said before is no longer this game's.
+    error = null;
     timingCount = 0;
     callbackCount = 0;
     dialog.hidden = true;
@@ -441,7 +443,10 @@
       ended: stateName,
       mode: function () { return mode; },
       paused: function () { return paused; },
+      // The last refusal said, while no game has started since.
       error: function () { return error; },
+      // The module's memory, in bytes: it grows only when its heap runs out.
+      memoryBytes: function () { return game.HEAPU8.buffer.byteLength; },
       link: function () { return lastLink; },
       // Wall-clock milliseconds of each frame function call so far, in order.
       frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },
