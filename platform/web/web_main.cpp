@@ -234,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
 
 // Of each animation callback while watching: the time the viewer's snapshots may take, so
 // that drawing and the frame still fit well within a 60 Hz frame.
-constexpr double WatchSnapshotBudgetMs = 2;
+constexpr double WatchSnapshotBudgetMs = 1;
 
 // One shown frame of the viewer, and how it left the watching.
 void WatchOneFrame() {

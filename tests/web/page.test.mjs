@@ -4,6 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
+import { deflateRawSync } from 'node:zlib';
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, pageAddress } from './chromium.mjs';
@@ -41,6 +42,10 @@ async function openPage(hooks, viewport = { width: 960, height: 600 }) {
   await page.goto(pageAddress(base, hooks));
   await page.waitForFunction(() => window.zirk !== undefined && window.zirk.frames() > 0, null, Patience);
   return { page, problems };
+}
+
+function bomb() {
+  return deflateRawSync(Buffer.alloc(64 << 20, 0x30)).toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
 const ended = (page) => page.waitForFunction(() => window.zirk.ended() !== 'running', null, Patience);
@@ -361,7 +366,10 @@ test('every refusal is a message on the page: bad parameters, a zero byte in a s
     { name: 'a zero byte, as zirk-sim refuses it', address: pageAddress(base, { script: nulScript }),
       says: new RegExp(simRefusal.slice(simRefusal.indexOf('line 1')).trim().replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')) },
     { name: 'a bad seed', address: pageAddress(base, { seed: '-5' }), says: /seed must be a number/ },
-    { name: 'a damaged link', address: `${base}#replay-z=AAAA`, says: /damaged/ },
+    { name: 'a damaged link', address: `${base}#replay-z=AAAA`, says: /damaged/, playAfter: true },
+    // 64 MiB once inflated, from a link of 87 KB: refused at 8 MiB, never inflated whole.
+    { name: 'a link that inflates past any record', address: `${base}#replay-z=${bomb()}`, says: /longer than any record/,
+      playAfter: true, memoryUnder: 32 << 20 },
   ];
   assert.match(simRefusal, /line 1: bad token "\\x00"/);
   for (const c of cases) {
@@ -373,6 +381,13 @@ test('every refusal is a message on the page: bad parameters, a zero byte in a s
       assert.equal(await page.locator('#dialog').isVisible(), true);
       assert.match(await page.locator('#dialog pre').textContent(), c.says);
       assert.equal(await page.evaluate(() => window.zirk.frames()), 0);
+      if (c.memoryUnder) assert.ok(await page.evaluate(() => window.zirk.memoryBytes()) < c.memoryUnder, 'the module\'s memory grew');
+      if (c.playAfter) {
+        // Play again: the refusal was the last game's, not this one's.
+        await page.click('#play-again');
+        await page.waitForFunction(() => window.zirk.mode() === 'playing', null, Patience);
+        assert.equal(await page.evaluate(() => window.zirk.error()), null);
+      }
       await page.close();
     });
   }

@@ -10,6 +10,8 @@
 // screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
+  // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
+  var DrawingBudgetMs = 2.5;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
@@ -68,18 +70,24 @@
 
   // --- drawing -------------------------------------------------------------------------
 
-  function drawChanges() {
+  function drawChanges(deadline) {
     var count = game._zirk_change_count();
     if (count > 0) {
-      grid.drawListed(cells(), words(game._zirk_changes(), count), count);
+      grid.drawListed(cells(), words(game._zirk_changes(), count), count, deadline);
       game._zirk_changes_drawn();
       if (firstDrawnAt === null) firstDrawnAt = performance.now();
     }
     return count;
   }
 
-  function drawPanel() {
-    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
+  function drawPanel(deadline) {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows), deadline);
+  }
+
+  // What a deadline left undrawn, drawn now up to the next.
+  function catchUp(deadline) {
+    if (grid.behind()) grid.catchUp(cells(), deadline);
+    if (panel.behind()) drawPanel(deadline);
   }
 
   // The largest whole cell, in device pixels, at which the grid and the panel fit the window.
@@ -91,9 +99,10 @@
     panel.fit(cell, ratio);
     document.documentElement.style.setProperty('--cell', cell / ratio + 'px');
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
+    var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
-    drawChanges();
-    drawPanel();
+    drawChanges(deadline);
+    drawPanel(deadline);
   }
 
   // --- games ---------------------------------------------------------------------------
@@ -130,8 +139,9 @@
     viewerStatus = null;
     showStatus('', false);
     showViewerStatus();
-    drawChanges();
-    drawPanel();
+    var deadline = performance.now() + DrawingBudgetMs;
+    drawChanges(deadline);
+    drawPanel(deadline);
     canvas.focus();
   }
 
@@ -341,13 +351,16 @@
         if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
       } while (!paced && performance.now() < budgetEnd);
       if (ran > 0) {
-        changed = drawChanges();
-        drawPanel();
+        var deadline = performance.now() + DrawingBudgetMs;
+        changed = drawChanges(deadline);
+        drawPanel(deadline);
         sound.play(game._zirk_sound_cues());
         showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
       }
     }
+    // Whatever a deadline or a resize left, whether frames run or not.
+    if (grid !== null && mode !== 'loading' && mode !== 'start') catchUp(callbackStart + DrawingBudgetMs);
     if (callbackCount < TimingCapacity) {
       callbackChanges[callbackCount] = changed;
       callbackTimes[callbackCount++] = performance.now() - callbackStart;
