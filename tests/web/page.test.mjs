@@ -446,3 +446,32 @@ test('a second load plays with the server stopped', async () => {
     server.kill();
   }
 });
+
+test('a first visit downloads each of the page\'s files once, the service worker\'s copies among them', async () => {
+  const { spawn } = await import('node:child_process');
+  const built = process.env.ZIRK_WEB_DIR || `${root}/build/web`;
+  const server = spawn(process.execPath, [`${root}/platform/web/serve.mjs`, built, '0', '--log-requests'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let output = '';
+  server.stdout.on('data', (data) => { output += data; });
+  try {
+    while (!output.includes('\n')) await new Promise((done) => server.stdout.once('data', done));
+    const address = output.split('\n')[0];
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${address}?seed=5`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Every file kept for offline play, then the requests the server saw.
+    await page.waitForFunction(() => caches.open('zirk-page').then((cache) => cache.keys()).then((keys) => keys.length === 5),
+      null, Patience);
+    // Downloads, that is: a file asked after again and unchanged (304) comes from the browser's cache.
+    const downloads = output.split('\n').slice(1).filter((line) => line.endsWith(' 200'));
+    const counts = {};
+    for (const line of downloads) counts[line] = (counts[line] || 0) + 1;
+    assert.deepEqual(counts, { 'GET /zirk.html 200': 1, 'GET /zirk.js 200': 1, 'GET /zirk.wasm 200': 1, 'GET /sw.js 200': 1,
+      'GET /icon.svg 200': 1, 'GET /zirk.webmanifest 200': 1 });
+    await context.close();
+  } finally {
+    server.kill();
+  }
+});
