@@ -1,18 +1,6 @@
 #include "host/key_bindings.h"
 
-#include "state/input_state.h"
-
 namespace zirk {
-
-const GameActionInfo GameActions[GameActionCount] = {
-    {"left", GameAction::Left, {KeyBits::Left, KeyBits::Left}, "Left"},
-    {"right", GameAction::Right, {KeyBits::Right, KeyBits::Right}, "Right"},
-    {"soft-drop", GameAction::SoftDrop, {KeyBits::Down, KeyBits::Down}, "Down"},
-    {"hard-drop", GameAction::HardDrop, {KeyBits::Up, KeyBits::Up}, "Up"},
-    {"turn-left", GameAction::TurnLeft, {KeyBits::A, KeyBits::D}, "a d"},
-    {"turn-right", GameAction::TurnRight, {KeyBits::S, KeyBits::S}, "s"},
-    {"pause", GameAction::Pause, {0, 0}, "p"},
-};
 
 namespace {
 
@@ -21,7 +9,6 @@ constexpr std::string_view Blanks = " \t";
 constexpr std::string_view BoardLineName = "board";
 // The colours the terminal shows.
 constexpr std::string_view PaletteLineName = "palette";
-constexpr std::string_view ActionList = "left, right, soft-drop, hard-drop, turn-left, turn-right, pause";
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
@@ -36,6 +23,13 @@ std::string_view NextWord(std::string_view& text) {
     const std::string_view word = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
     return word;
+}
+
+// "left, right, ...": every action's name, in GameActions order.
+std::string ActionNames() {
+    std::string names;
+    for (const GameActionInfo& info : GameActions) names += (names.empty() ? "" : ", ") + std::string(info.Name);
+    return names;
 }
 
 uint8_t ActionNamed(std::string_view name) {
@@ -134,8 +128,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
         }
         const uint8_t action = ActionNamed(actionName);
         if (action == NoAction) {
-            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " +
-                                           std::string(ActionList) + ")");
+            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " + ActionNames() + ")");
         }
         const char* name = GameActions[action].Name;
         if (file.Lines[action] != 0) {

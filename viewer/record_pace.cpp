@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "game/game_records.h"
 #include "host/main_loop.h"
 #include "host/running.h"
-#include "state/player_state.h"
-#include "viewer/game_snapshot.h"
+#include "state/game_records.h"
 #include "viewer/replay_feed.h"
 
 namespace zirk {
@@ -19,8 +17,7 @@ bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const Practic
                 LevelClocks& clocks) {
     clocks.Clear();
     if (runs.empty()) return false;
-    const auto saved = std::make_unique<GameSnapshot>();
-    saved->Capture();
+    const auto saved = std::make_unique<GameRecords>(Records);
     const uint8_t running = Running.load();
     const bool blocking = BlockingInput, paused = Paused;
     BlockingInput = false;
@@ -28,7 +25,7 @@ bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const Practic
     Running.store(1);
 
     ReplayFeed feed(seed, runs, practice);
-    ResetGameRecords();
+    Records = GameRecords{};
     bool whole = StartGame(feed);
     if (whole) clocks.Observe(Players[0]);
     while (whole) {
@@ -38,7 +35,7 @@ bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const Practic
         if (outcome != FrameOutcome::Continue || feed.EndsHere()) break;
     }
 
-    saved->Restore();
+    Records = *saved;
     // A stop that came meanwhile stands.
     if (Running.load() == 1) Running.store(running);
     BlockingInput = blocking;

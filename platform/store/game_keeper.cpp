@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "host/console_host.h"
+#include "platform/store/results_summary.h"
 #include "script/key_script.h"
 #include "viewer/record_pace.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 namespace {
@@ -137,6 +138,8 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
     }
     lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
+    // While the index is made again the bests are not known: none is named.
+    if (store_.Rebuilding()) return;
     // The kept record, read back: whether a key was pressed, and the pace of a new best game.
     std::string text;
     bool missing = false;
@@ -147,8 +150,10 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
     const PersonalBests before = BestsOf(results_, result.Setting);
     const std::string line = NewBestsLine(before, result, !kept.Ok || AnyKeyPressed(kept.Script));
     if (!line.empty()) host.KeepNote(line.c_str());
+    const GameResult game = result;
     results_.push_back(std::move(result));
-    if (kept.Ok && kept.Script.HasSeed) paces_.GameKept(store_, results_, results_.back(), kept.Script, problems_);
+    results_ = SummaryOf(results_);  // as few as a start reads, however long the run
+    if (kept.Ok && kept.Script.HasSeed) paces_.GameKept(store_, results_, game, kept.Script, problems_);
     bests_ = BestsOf(results_, "");
     bestPace_ = paces_.Of(results_, "");
 }

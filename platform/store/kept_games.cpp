@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "results/best_results.h"
+#include "platform/store/results_summary.h"
 #include "results/stats.h"
 
 namespace zirk {
@@ -27,9 +28,28 @@ int PrintScores(bool rebuild) {
         std::fprintf(stderr, "zirk: %s\n", error.c_str());
         return 1;
     }
-    if (rebuild) std::printf("Results of %zu games made again from %s\n\n", results.size(), store.GamesFolder().c_str());
+    if (rebuild) std::printf("Results of %llu games made again from %s\n\n", static_cast<unsigned long long>(store.GamesKept()),
+                             store.GamesFolder().c_str());
     const std::string text = ScoresText(results);
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+bool AllKeptResults(const GameStore& store, std::vector<GameResult>& results, std::string& error) {
+    std::string index;
+    bool missing = false;
+    results.clear();
+    if (!store::ReadWholeFile(store.IndexPath(), GameStore::IndexLimit, index, missing, error)) return missing;
+    for (size_t start = 0; start < index.size();) {
+        const size_t end = index.find('\n', start);
+        if (end == std::string::npos) break;  // the torn end of a write still going on
+        GameResult result;
+        if (ParseResultLine(std::string_view(index).substr(start, end - start), result)) {
+            result.When = WhenOfFileName(result.File);
+            results.push_back(std::move(result));
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 int PrintStats() {
@@ -37,6 +57,10 @@ int PrintStats() {
     std::vector<GameResult> results;
     std::string error;
     if (!LoadAll(store, results, false, error)) {
+        std::fprintf(stderr, "zirk: %s\n", error.c_str());
+        return 1;
+    }
+    if (!AllKeptResults(store, results, error)) {
         std::fprintf(stderr, "zirk: %s\n", error.c_str());
         return 1;
     }
@@ -50,6 +74,9 @@ bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& 
     if (!LoadAll(store, results, false, error)) return false;
     size_t chosen = 0;
     if (!ChooseReplay(results, word, chosen, error)) return false;
+    // The file is checked against its line before it is watched.
+    std::string text;
+    if (!store.ReadKeptGame(results[chosen], text, error)) return false;
     path = store.GamePath(results[chosen].File);
     return true;
 }

@@ -15,6 +15,9 @@ int PrintScores(bool rebuild);
 
 // `zirk --stats`: the player's progress on standard output; the exit status as PrintScores'.
 int PrintStats();
+// Every kept game's results, from the index as a Load left it (not the summary a start
+// reads): what --stats counts. False with the reason when the index cannot be read.
+bool AllKeptResults(const GameStore& store, std::vector<GameResult>& results, std::string& error);
 
 // Which kept game `--replay best|last|N` means, as a path; false with one line in error.
 bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error);
