@@ -14,6 +14,10 @@ bool RanksAbove(const GameResult& a, const GameResult& b);
 // Indexes into results of the games of one setting, best first, at most limit of them.
 std::vector<size_t> RankedGames(const std::vector<GameResult>& results, std::string_view setting, size_t limit);
 
+// The index into results of the first game of a setting's table, or results.size() when it
+// has none. Allocates nothing, so it may run while a game is played.
+size_t FirstOfTable(const std::vector<GameResult>& results, std::string_view setting);
+
 // The settings the results hold, the default game ("") first, then the others by name.
 std::vector<std::string> SettingsOf(const std::vector<GameResult>& results);
 
@@ -27,9 +31,12 @@ struct PersonalBests {
     GameClock Section[SectionCount] = {};
     // Index into the results of the game that holds each section's best.
     size_t SectionGame[SectionCount] = {};
-    // The first game of the table (RanksAbove).
+    // The first game of the table (RanksAbove): its grade, level and clock, which a later
+    // game must beat to take its place.
     bool HasTop = false;
-    GameResult Top;
+    uint16_t TopGrade = 0;
+    uint16_t TopLevel = 0;
+    uint32_t TopFrames = 0;
 };
 
 PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view setting);

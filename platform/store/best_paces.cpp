@@ -74,9 +74,9 @@ void BestPaces::Load(const GameStore& store, const std::vector<GameResult>& resu
 }
 
 const LevelClocks& BestPaces::Of(const std::vector<GameResult>& results, std::string_view setting) const {
-    const std::vector<size_t> first = RankedGames(results, setting, 1);
-    if (first.empty()) return NoPace;
-    const auto found = paces_.find(results[first[0]].File);
+    const size_t first = FirstOfTable(results, setting);
+    if (first == results.size()) return NoPace;
+    const auto found = paces_.find(results[first].File);
     return found == paces_.end() ? NoPace : found->second;
 }
 

@@ -92,8 +92,9 @@ void PageResults::GameStarted(std::string_view setting) {
 }
 
 const LevelClocks& PageResults::BestPace() const {
-    const std::vector<size_t> first = RankedGames(results_, setting_, 1);
-    const auto found = first.empty() ? paces_.end() : paces_.find(results_[first[0]].File);
+    // Asked for every panel drawn: nothing allocated.
+    const size_t first = FirstOfTable(results_, setting_);
+    const auto found = first == results_.size() ? paces_.end() : paces_.find(results_[first].File);
     return found == paces_.end() ? LevelClocks::None() : found->second;
 }
 
