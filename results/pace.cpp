@@ -49,6 +49,14 @@ bool SamePace(const LevelClocks& a, const LevelClocks& b) {
     return true;
 }
 
+bool SamePaceSoFar(const LevelClocks& part, const LevelClocks& whole) {
+    if (!part.Any || !whole.Any || part.First != whole.First || part.Last > whole.Last) return false;
+    for (uint16_t level = 0; level <= part.Last - part.First; ++level) {
+        if (part.Frames[level] != whole.Frames[level]) return false;
+    }
+    return true;
+}
+
 std::string FormatPaceLine(std::string_view file, const LevelClocks& clocks) {
     std::string line(PaceTag);
     line.append(" ").append(file).append(" first=").append(std::to_string(clocks.First)).append(" frames=");

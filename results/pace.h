@@ -31,6 +31,8 @@ struct LevelClocks {
 
 // The same levels at the same clocks: the same game, as far as pace goes.
 bool SamePace(const LevelClocks& a, const LevelClocks& b);
+// part (a game's pace as far as it is known) matches whole at every level it holds.
+bool SamePaceSoFar(const LevelClocks& part, const LevelClocks& whole);
 
 // A pace as kept beside the results index, one line without its line break:
 //   zirk-pace1 FILE first=N frames=D,D,...,D

@@ -97,20 +97,27 @@ void BestPaces::GameKept(const GameStore& store, const std::vector<GameResult>& 
 }
 
 const LevelClocks& BestPaces::OtherThan(const GameStore& store, const std::vector<GameResult>& results,
-                                        std::string_view setting, const LevelClocks& watched,
+                                        std::string_view setting, const ReplayOptions& watched,
                                         LevelClocks& played) const {
-    const LevelClocks& best = Of(results, setting);
-    if (best.Any && !SamePace(best, watched)) return best;
-    const std::vector<size_t> ranked = RankedGames(results, setting, 2);
-    for (const size_t game : ranked) {
-        // The best game's own pace is known: it is the watched game's.
-        if (best.Any && game == ranked[0]) continue;
-        std::string script, error;
-        bool missing = false;
-        if (store::ReadWholeFile(store.GamePath(results[game].File), GameStore::GameFileLimit, script, missing, error) &&
-            PaceOfRecord(script, played) && !SamePace(played, watched)) {
-            return played;
+    const auto sameGame = [&](const KeyScript& kept) {
+        if (kept.Seed != watched.Seed || kept.Runs.size() != watched.Script.size()) return false;
+        for (size_t i = 0; i < kept.Runs.size(); ++i) {
+            const ScriptRun &a = kept.Runs[i], &b = watched.Script[i];
+            if (a.Keys != b.Keys || a.Escape != b.Escape || a.Frames != b.Frames) return false;
         }
+        return true;
+    };
+    for (const size_t game : RankedGames(results, setting, 2)) {
+        std::string text, error;
+        bool missing = false;
+        if (!store::ReadWholeFile(store.GamePath(results[game].File), GameStore::GameFileLimit, text, missing, error)) {
+            continue;
+        }
+        const KeyScriptParse kept = ParseKeyScript(text);
+        if (!kept.Ok || !kept.Script.HasSeed || sameGame(kept.Script)) continue;
+        const LevelClocks& best = Of(results, setting);
+        if (game == FirstOfTable(results, setting) && best.Any) return best;
+        if (PaceOfScript(kept.Script, played)) return played;
     }
     return LevelClocks::None();
 }

@@ -8,6 +8,7 @@
 #include "results/game_result.h"
 #include "results/pace.h"
 #include "script/key_script.h"
+#include "script/replay.h"
 
 namespace zirk {
 
@@ -31,10 +32,10 @@ public:
                   const KeyScript& script, std::vector<std::string>& problems);
 
     // The pace a watched game is set against: the best game's of its setting, or when the
-    // watched game is that one (the same clock at every level), the next game's, played
-    // for it now. None when there is no other.
+    // watched game is that one (the same seed and keys), the next game's, played for it
+    // now. None when there is no other.
     const LevelClocks& OtherThan(const GameStore& store, const std::vector<GameResult>& results,
-                                 std::string_view setting, const LevelClocks& watched, LevelClocks& played) const;
+                                 std::string_view setting, const ReplayOptions& watched, LevelClocks& played) const;
 
     static std::string PacePath(const GameStore& store);
 

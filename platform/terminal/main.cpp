@@ -20,7 +20,6 @@
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
 #include "results/best_results.h"
-#include "viewer/record_pace.h"
 #include "viewer/replay_viewer.h"
 #include "viewer/watch_replay.h"
 
@@ -123,15 +122,14 @@ int main(int argc, char** argv) {
         // A replay is not kept again; its splits are against the player's bests.
         const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
-        // Its pace against the best other game of its setting.
-        LevelClocks watchedPace, otherPace;
-        PaceOfGame(options.Replay.Seed, options.Replay.Script, options.Replay.Practice, watchedPace);
-        options.WatchedPace = &watchedPace;
-        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), watchedPace,
+        // Its pace (as the viewer's scan plays it) against the best other game of its setting.
+        LevelClocks otherPace;
+        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), options.Replay,
                                             otherPace);
         // Made before the terminal is touched: the viewer's snapshots are its one allocation.
         ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
                             options.Replay.Practice);
+        options.WatchedPace = &viewer.Pace();
         TerminalHost host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());

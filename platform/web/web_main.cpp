@@ -31,7 +31,6 @@
 #include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
-#include "viewer/record_pace.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
@@ -45,8 +44,7 @@ struct WebGame {
     FramePacer Pacer;
     SoundCues Cues;
     SidePanel Panel{};
-    // Player 0's clock at each level reached: of the game played, observed after each frame;
-    // of a watched record, played once when watching starts.
+    // Player 0's clock at each level reached, of the game played: observed after each frame.
     LevelClocks OwnPace;
     // Active while the page watches a record: the viewer is the page's game then.
     WebWatch Watch;
@@ -200,12 +198,6 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
 // seed unless seedGiven. Returns null, or a line naming what is wrong with it.
 EMSCRIPTEN_KEEPALIVE const char* zirk_watch(uint32_t seed, int seedGiven, const char* script, uint32_t scriptBytes) {
     Game.Error = Game.Watch.Start(seed, seedGiven != 0, std::string_view(script, scriptBytes));
-    if (Game.Error.empty()) {
-        // The watched game's pace, from the same script and seed as the viewer plays.
-        KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
-        if (seedGiven != 0) parsed.Script.Seed = seed;
-        if (!parsed.Ok || !PaceOfScript(parsed.Script, Game.OwnPace)) Game.OwnPace.Clear();
-    }
     if (!Game.Error.empty()) {
         Game.State = PageState::Stopped;
         return Game.Error.c_str();
@@ -292,11 +284,13 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
     ComposeSidePanel(Players[0], Game.Panel);
     ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    // A watched game is set against the best game, unless it is that one (the same clock at
-    // every level): the page keeps no other game's pace.
+    // A watched game (its pace as far as the viewer's scan has played it) is set against
+    // the best game, unless it is that one, the same clock at every level so far: the page
+    // keeps no other game's pace.
     const LevelClocks& best = PageKeptResults().BestPace();
-    const bool same = Game.Watch.Active() && SamePace(best, Game.OwnPace);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.OwnPace, same ? LevelClocks::None() : best, Game.Panel);
+    const LevelClocks& own = Game.Watch.Active() ? Game.Watch.Pace() : Game.OwnPace;
+    const bool same = Game.Watch.Active() && SamePaceSoFar(own, best);
+    ComposeBests(Players[0], PageKeptResults().Bests(), own, same ? LevelClocks::None() : best, Game.Panel);
     return Game.Panel.Cells;
 }
 

@@ -36,7 +36,6 @@ void ShowIfConsoleCloses(const std::string& text) {
 }
 
 }  // namespace
-#include "viewer/record_pace.h"
 #include "viewer/replay_viewer.h"
 #include "viewer/watch_replay.h"
 
@@ -117,14 +116,13 @@ int wmain(int argc, wchar_t** argv) {
     if (options.Replay.Active) {
         const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
         options.Bests = &bests;
-        // Its pace against the best other game of its setting.
-        LevelClocks watchedPace, otherPace;
-        PaceOfGame(options.Replay.Seed, options.Replay.Script, options.Replay.Practice, watchedPace);
-        options.WatchedPace = &watchedPace;
-        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), watchedPace,
+        // Its pace (as the viewer's scan plays it) against the best other game of its setting.
+        LevelClocks otherPace;
+        options.BestPace = &paces.OtherThan(store, results, SettingOfPractice(options.Replay.Practice), options.Replay,
                                             otherPace);
         ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
                             options.Replay.Practice);
+        options.WatchedPace = &viewer.Pace();
         WindowsConsoleHost host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
     } else {
