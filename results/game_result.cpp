@@ -111,13 +111,12 @@ std::string WhenOfFileName(std::string_view name) {
 
 const char* EndingName(GameEnding end) { return EndingNames[static_cast<size_t>(end)]; }
 
-GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
-                          std::string_view setting) {
+GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames) {
     GameResult result;
-    result.Seed = seed;
+    result.Seed = identity.Seed;
     result.Frames = frames;
     result.End = end;
-    result.Setting = setting;
+    result.Setting = SettingWords(identity);
     result.Grade = player.Grade <= GradeCap ? player.Grade : GradeCap;
     result.Level = player.Level;
     result.Score = player.Score;
@@ -135,37 +134,11 @@ GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, uint32_t se
 
 bool SectionClosed(const GameResult& result, int section) { return ClockFrames(result.Sections[section]) != 0; }
 
-std::string SettingOfSeedLine(std::string_view firstLine) {
-    std::string words;
-    SettingOfSeedLine(firstLine, words);
-    return words;
-}
-
-void SettingOfSeedLine(std::string_view firstLine, std::string& words) {
-    words.clear();
-    const size_t comma = firstLine.find(',');
-    if (comma == std::string_view::npos) return;
-    std::string_view rest = firstLine.substr(comma + 1);
-    while (!rest.empty()) {
-        const size_t start = rest.find_first_not_of(" \t\r");
-        if (start == std::string_view::npos) break;
-        rest = rest.substr(start);
-        const size_t end = rest.find_first_of(" \t\r");
-        if (!words.empty()) words += ' ';
-        words.append(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    }
-    // Other text after the comma is a free comment of the record, no setting of the game.
-    constexpr std::string_view Practice = "practice";
-    if (words.compare(0, Practice.size(), Practice) != 0 || (words.size() > Practice.size() && words[Practice.size()] != ' ')) {
-        words.clear();
-    }
-}
-
-std::string SettingOfPractice(const PracticeSettings& practice) {
-    char words[PracticeWordsCapacity];
-    const size_t length = FormatPracticeWords(practice, words);
-    return length == 0 ? std::string() : std::string(PracticeWord) + ' ' + std::string(words, length);
+GameIdentity IdentityOf(const GameResult& result) {
+    GameIdentity identity{result.Seed};
+    std::string ignored;
+    ParseSettingWords(result.Setting, identity.Practice, identity.Stepped, ignored);
+    return identity;
 }
 
 bool IsGameFileName(std::string_view name) {
@@ -240,10 +213,17 @@ bool ParseResultLine(std::string_view line, GameResult& result) {
     }
     if (!NextField(rest, field) || !Keyed(field, "setting", value) || !rest.empty()) return false;
     if (value != "-") {
+        std::string words;
         for (const char c : value) {
             if (c <= ' ' || c > '~') return false;
-            parsed.Setting += c == '_' ? ' ' : c;
+            words += c == '_' ? ' ' : c;
         }
+        GameIdentity identity{parsed.Seed};
+        std::string ignored;
+        if (!ParseSettingWords(words, identity.Practice, identity.Stepped, ignored) || SettingWords(identity).empty()) {
+            return false;
+        }
+        parsed.Setting = SettingWords(identity);
     }
     result = std::move(parsed);
     return true;

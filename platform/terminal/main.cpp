@@ -104,11 +104,11 @@ int main(int argc, char** argv) {
     OpenStoreForGames(store, results, storeError, notes);
     if (options.Replay.Active) {
         // A replay is not kept again; its splits are against the player's bests.
-        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
+        const PersonalBests bests = BestsOf(results, SettingWords(options.Replay.Identity));
         options.Bests = &bests;
         // Made before the terminal is touched: the viewer's snapshots are its one allocation.
-        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
-                            options.Replay.Practice);
+        ReplayViewer viewer(options.Replay.Identity.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
+                            options.Replay.Identity.Practice);
         TerminalHost host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
         for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());

@@ -15,13 +15,13 @@ static_assert(PageRecord::Capacity > KeyRecord::BufferCapacity + RoomForTwoRuns,
 
 }  // namespace
 
-void PageRecord::Begin(uint32_t seed, const PracticeSettings& practice) {
+void PageRecord::Begin(const GameIdentity& identity) {
     start_ = CutNoteRoom;
     length_ = 0;
     frames_ = 0;
     cut_ = false;
     record_.emplace(&PageRecord::Store, this);
-    record_->Begin(seed, practice);
+    record_->Begin(identity);
 }
 
 void PageRecord::AddFrame(uint8_t keys, bool escape) {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "host/key_record.h"
-#include "host/practice.h"
+#include "host/game_identity.h"
 
 namespace zirk {
 
@@ -21,7 +21,7 @@ public:
     PageRecord& operator=(const PageRecord&) = delete;
 
     // Starts the record of a new game, dropping the last one.
-    void Begin(uint32_t seed, const PracticeSettings& practice = {});
+    void Begin(const GameIdentity& identity);
     // One frame's sampled key bits, and whether an Escape event came in it. Once the text
     // is about to run out of room the record is cut there and says so in its seed line.
     void AddFrame(uint8_t keys, bool escape);

@@ -54,11 +54,11 @@ void PageResults::GameStarted(std::string_view setting) {
     bests_ = BestsOf(results_, setting_);
 }
 
-bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
-                       std::string_view seedLine, std::string_view file, std::string& line, std::string& newBests) {
+bool PageResults::Keep(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames,
+                       std::string_view file, std::string& line, std::string& newBests) {
     // A game that never left Ready was never played.
     if (player.Phase == GamePhase::Ready || !IsGameFileName(file)) return false;
-    GameResult result = ResultOfPlayer(player, end, seed, frames, SettingOfSeedLine(seedLine));
+    GameResult result = ResultOfPlayer(player, end, identity, frames);
     result.File = file;
     result.When = WhenOfFileName(file);
     line = FormatResultLine(result);

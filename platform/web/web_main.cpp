@@ -168,6 +168,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
                                             uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
     PracticeSettings practice = Game.Chosen;
+    bool stepped = false;
     if (script != nullptr) {
         KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
@@ -178,10 +179,11 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         runs = std::move(parsed.Script.Runs);
         // A record plays with the settings its seed line names, none for none.
         practice = parsed.Script.Practice;
+        stepped = parsed.Script.Stepped;
     }
     Game.Watch.Stop();
     Game.Host.SetPractice(practice);
-    PageKeptResults().GameStarted(SettingOfPractice(practice));
+    PageKeptResults().GameStarted(SettingWords(GameIdentity{seed, practice, stepped}));
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "host/report.h"
+#include "script/key_script.h"
 #include "script/text_output.h"
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
@@ -47,7 +48,12 @@ EMSCRIPTEN_KEEPALIVE void zirk_results_load(const char* lines) { Results.Load(li
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
     constexpr int GameOverState = 1, EscapeState = 2;
     const GameEnding end = EndingOf(Players[0], state == GameOverState, state == EscapeState);
-    if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, seedLine, file, Kept.Line, Kept.NewBests)) return nullptr;
+    // The game's identity as its record's seed line names it, read where every seed line is.
+    const KeyScriptParse parsed = ParseKeyScript(seedLine);
+    if (!parsed.Ok) return nullptr;
+    GameIdentity identity = parsed.Script.Identity();
+    identity.Seed = TickSeed;
+    if (!Results.Keep(Players[0], end, identity, FrameCounter, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
     Kept.Report.clear();

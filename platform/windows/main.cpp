@@ -113,10 +113,10 @@ int wmain(int argc, wchar_t** argv) {
     int status = 0;
     std::string endLines;
     if (options.Replay.Active) {
-        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
+        const PersonalBests bests = BestsOf(results, SettingWords(options.Replay.Identity));
         options.Bests = &bests;
-        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
-                            options.Replay.Practice);
+        ReplayViewer viewer(options.Replay.Identity.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
+                            options.Replay.Identity.Practice);
         WindowsConsoleHost host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
     } else {

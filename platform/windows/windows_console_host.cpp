@@ -183,7 +183,7 @@ void WindowsConsoleHost::ShowTitle() {
 }
 
 PracticeSettings WindowsConsoleHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -243,7 +243,7 @@ BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
     }
 }
 
-uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Seed : ::GetTickCount(); }
+uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Identity.Seed : ::GetTickCount(); }
 
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {

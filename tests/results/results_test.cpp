@@ -51,6 +51,32 @@ TEST(ResultLine, EveryValueComesBackExactly) {
     EXPECT_EQ(ClockFrames(back.Clock), ClockFrames(game.Clock));
 }
 
+// One setting has one spelling: an index line that wrote its words in another order reads
+// back under the setting's own, and words that are no setting are a damaged line.
+TEST(ResultLine, TheSettingReadsBackInItsOneOrder) {
+    const std::string line = FormatResultLine(Game("20261219-053012-345.keys", 3, 120, 5000, "practice visible from 500"));
+    const size_t at = line.find("setting=");
+    const struct {
+        const char* written;
+        const char* read;  // null: refused
+    } cases[] = {
+        {"practice_from_500_visible", "practice visible from 500"},
+        {"stepped_practice_visible_from_500", "practice visible from 500 stepped"},
+        {"stepped", "stepped"},
+        {"practice_from_500_visible_visible", nullptr},
+        {"visible", nullptr},
+        {"careful_autoplayer", nullptr},
+    };
+    for (const auto& c : cases) {
+        GameResult back;
+        const bool read = ParseResultLine(line.substr(0, at) + "setting=" + c.written, back);
+        EXPECT_EQ(read, c.read != nullptr) << c.written;
+        if (read) {
+            EXPECT_EQ(back.Setting, c.read) << c.written;
+        }
+    }
+}
+
 TEST(ResultLine, DamagedLinesAreRefused) {
     const std::string good = FormatResultLine(Game("20261219-053012-345.keys", 3, 120, 5000));
     GameResult ignored;
@@ -79,16 +105,6 @@ TEST(ResultLine, GameFileNamesAreOnlyTheGamesOwn) {
                              "20261219_053012-345.keys", "20261219-053012-345.key", ".game-1-1.tmp", "results.txt"}) {
         EXPECT_FALSE(IsGameFileName(name)) << name;
     }
-}
-
-TEST(SeedLine, TheSettingIsTheWordsAfterTheComma) {
-    EXPECT_EQ(SettingOfSeedLine("# seed 12"), "");
-    EXPECT_EQ(SettingOfSeedLine("# seed 1150, careful autoplayer"), "");
-    EXPECT_EQ(SettingOfPractice({}), "");
-    EXPECT_EQ(SettingOfPractice({true, 500}), SettingOfSeedLine("# seed 12, practice visible from 500"));
-    EXPECT_EQ(SettingOfSeedLine("# seed 12, practiced hands"), "");
-    EXPECT_EQ(SettingOfSeedLine("# seed 12, practice visible from 500"), "practice visible from 500");
-    EXPECT_EQ(SettingOfSeedLine("# seed 12,  practice\tfrom 500 \r"), "practice from 500");
 }
 
 TEST(Ranking, GradeThenLevelThenTheShorterClock) {

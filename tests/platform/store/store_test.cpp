@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "host/console_host.h"
+#include "host/control_events.h"
 #include "host/program_run.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
@@ -329,6 +331,120 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     EXPECT_EQ(chosen, 1u);
     GameKeeper keeper(store, error, results, nullptr);
     EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
+}
+
+// A run of autoplayed games over the null backend with the practice settings chosen for
+// the run: the player asks to play again after each report until plays games are over;
+// with stepAt, step mode is switched on in that frame of every game and off in the next.
+class AutoPlayedRun final : public ConsoleHost {
+public:
+    AutoPlayedRun(uint32_t seed, PracticeSettings practice, int plays, uint32_t stepAt = 0)
+        : inner_(seed, {}), player_(seed), plays_(plays), stepAt_(stepAt) {
+        inner_.SetPractice(practice);
+        inner_.SetFrameHook(hook_);
+    }
+    void Open() override { inner_.Open(); }
+    void Close() override { inner_.Close(); }
+    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
+    void WaitForFrame() override { inner_.WaitForFrame(); }
+    void SampleKeys() override {
+        inner_.SampleKeys();
+        Keys[0] = inner_.Keys[0];
+        Keys[1] = inner_.Keys[1];
+        Controls = inner_.Controls;
+        ++frame_;
+        if (stepAt_ != 0 && frame_ == stepAt_) Controls.Add(ControlEvent::StepFrames);
+        if (stepAt_ != 0 && frame_ == stepAt_ + 1) Controls.Add(ControlEvent::RunFrames);
+    }
+    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
+    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+    PracticeSettings Practice() const override { return inner_.Practice(); }
+    bool PlayAgain() override {
+        frame_ = 0;
+        return --plays_ > 0;
+    }
+
+private:
+    HeadlessHost inner_;
+    testing::Autoplayer player_;
+    std::function<void(HeadlessHost&, uint32_t)> hook_ = [this](HeadlessHost& h, uint32_t) {
+        h.Keys[0] = player_.NextKeys(Players[0]);
+    };
+    int plays_;
+    uint32_t stepAt_;
+    uint32_t frame_ = 0;
+};
+
+// The games of one run as the index lists them, each with its file's text.
+struct KeptRun {
+    std::vector<GameResult> Results;
+    std::vector<std::string> Scripts;
+};
+
+// Play again in a practice game plays the same practice game: the second record names its
+// settings, so it replays to the very results line it was kept with. A game with a frame
+// in step mode is marked in its record and kept in a table of its own.
+TEST_F(DataFolderTest, EveryGameOfARunIsKeptWithItsOwnIdentity) {
+    const struct {
+        PracticeSettings practice;
+        uint32_t stepAt;
+        const char* setting;
+    } cases[] = {
+        {{true, 500}, 0, "practice visible from 500"},
+        {{}, 300, "stepped"},
+        {{true, 500}, 300, "practice visible from 500 stepped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        {
+            GameStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(error)) << error;
+            GameKeeper keeper(store, error, {}, nullptr);
+            ResetGameGlobals();
+            AutoPlayedRun run(7, c.practice, 2, c.stepAt);
+            ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
+            EXPECT_TRUE(keeper.Problems().empty()) << keeper.Problems()[0];
+        }
+        GameStore store;
+        std::vector<GameResult> results;
+        std::string error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        ASSERT_TRUE(store.Load(results, notes));
+        ASSERT_EQ(results.size(), 2u);
+        for (const GameResult& kept : results) {
+            EXPECT_EQ(kept.Setting, c.setting);
+            const std::string script = ReadText(store.GamePath(kept.File));
+            EXPECT_EQ(script.substr(0, script.find('\n')), "# seed 7, " + std::string(c.setting));
+            GameResult replayed;
+            ASSERT_TRUE(ReplayedResult(script, kept.File, replayed, error)) << error;
+            EXPECT_EQ(FormatResultLine(replayed), FormatResultLine(kept));
+        }
+        const std::string scores = ScoresText(results);
+        EXPECT_NE(scores.find("Best games, " + std::string(c.setting) + "\n"), std::string::npos) << scores;
+        EXPECT_EQ(scores.find("Best games\n"), std::string::npos) << "none ranks as the real game: " << scores;
+    }
+}
+
+// Records that wrote a setting's words in another order are the one setting: one table.
+TEST_F(DataFolderTest, OneSettingInAnyWordOrderRanksInOneTable) {
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    const std::string frames = testing::PlayAutoGame(1, 3000).Script.substr(std::string("# seed 1\n").size());
+    WriteText(store.GamePath("20200101-000000-000.keys"), "# seed 1, practice from 500 visible\n" + frames);
+    WriteText(store.GamePath("20200101-000000-001.keys"), "# seed 1, practice visible from 500\n" + frames);
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Setting, "practice visible from 500");
+    EXPECT_EQ(results[1].Setting, results[0].Setting);
+    EXPECT_EQ(RankedGames(results, "practice visible from 500", 10).size(), 2u);
+    const std::string scores = ScoresText(results);
+    EXPECT_EQ(scores.find("Best games, "), scores.rfind("Best games, ")) << scores;
 }
 
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
