@@ -45,23 +45,9 @@ GameIdentity IdentityOf(const GameResult& result);
 // A section the result closed (its time is not zero).
 bool SectionClosed(const GameResult& result, int section);
 
+// The ending's word in the index ("topout", "finished", "escape", "stopped"), and back.
 const char* EndingName(GameEnding end);
-
-// One line of the results index, without its line break:
-//   zirk1 WHEN FILE seed=N frames=N end=WORD grade=G level=N score=N time=MM:SS:HH
-//   medals=DDDDDD sections=T,T,...,T setting=WORDS
-// (one line; a section not closed is "-", the default game's setting "-", a setting's
-// words joined by '_'). The setting is read back in its one order, whatever the order the
-// line wrote it in.
-std::string FormatResultLine(const GameResult& result);
-// Reads a line made by FormatResultLine back, exactly; false for anything else.
-bool ParseResultLine(std::string_view line, GameResult& result);
-
-// A name the games folder may hold: made by the game itself (digits, '-', ".keys"), so
-// that no name read from a file or a command line can point outside the folder.
-bool IsGameFileName(std::string_view name);
-// The time a game file's name holds, as When writes it ("" for a name that is not a game's).
-std::string WhenOfFileName(std::string_view name);
+bool ParseEndingName(std::string_view name, GameEnding& end);
 
 // How a game ended, from the main loop's outcome and whether its last frame had an Escape.
 GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame);

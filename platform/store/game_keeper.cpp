@@ -8,6 +8,7 @@
 #include "platform/store/seed_line_file.h"
 #include "state/player_state.h"
 #include "state/run_counters.h"
+#include "results/game_file_name.h"
 
 namespace zirk {
 GameKeeper::GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,

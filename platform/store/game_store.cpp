@@ -4,6 +4,8 @@
 #include <set>
 
 #include "platform/store/replayed_result.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 
 namespace zirk {
 

@@ -4,6 +4,7 @@
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
+#include "results/game_file_name.h"
 
 namespace zirk {
 

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 
-#include "host/report.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
+#include "results/result_text.h"
 
 namespace zirk {
 namespace {
 
-std::string Narrow(const char16_t* text) {
-    std::string out;
-    for (; *text != 0; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
 // "S4  level 123  03:21:45  score 1234  topout  2026-12-19 05:30:12"
 std::string RowOf(const GameResult& game) {
-    char16_t grade[GradeTextCapacity];
-    FormatGrade(game.Grade, grade);
-    char16_t clock[ClockTextCapacity];
-    FormatClock(game.Clock, clock);
     std::string when = game.When.substr(0, 19);
     std::replace(when.begin(), when.end(), 'T', ' ');
-    std::string gradeText = Narrow(grade);
-    if (!gradeText.empty() && gradeText[0] == ' ') gradeText.erase(0, 1);
-    return gradeText + "  level " + std::to_string(game.Level) + "  " + Narrow(clock) + "  score " +
+    return GradeText(game.Grade) + "  level " + std::to_string(game.Level) + "  " + ClockText(game.Clock) + "  score " +
            std::to_string(game.Score) + "  " + EndingName(game.End) + "  " + when;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
 #include "tests/results/played_game.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 
 namespace zirk {
 namespace {
@@ -75,6 +77,18 @@ TEST(ResultLine, TheSettingReadsBackInItsOneOrder) {
             EXPECT_EQ(back.Setting, c.read) << c.written;
         }
     }
+}
+
+// The grade has one text without the report's leading space, in the index line and the
+// report's line; the scores table still right-aligns it in its column, as the report does.
+TEST(ResultText, TheGradeAlignsInTheTableAndNowhereElse) {
+    const std::vector<GameResult> games = {Game("20260101-000000-001.keys", 0, 50, 9000),
+                                           Game("20260101-000000-002.keys", 17, 999, 9000)};
+    const std::string scores = ScoresText(games);
+    EXPECT_NE(scores.find("\n  1  S9       999  "), std::string::npos) << scores;
+    EXPECT_NE(scores.find("\n  2   9        50  "), std::string::npos) << scores;
+    EXPECT_NE(FormatResultLine(games[0]).find(" grade=9 "), std::string::npos);
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, games[0]), "New best: grade 9");
 }
 
 TEST(ResultLine, DamagedLinesAreRefused) {

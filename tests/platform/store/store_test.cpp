@@ -23,6 +23,8 @@
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
 #include "tests/results/played_game.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 
 namespace zirk {
 namespace {
