@@ -75,10 +75,13 @@ int RunGameAsProgram(ConsoleHost& host, KeyRecord* record) {
 }
 
 int RunGameAsProgram(ConsoleHost& host, GameWatcher& watcher) {
-    // Without a handler here an escaping exception ends the process in std::terminate,
-    // which need not unwind: the console would stay taken over.
+    auto games = [&]() { PlayGames(host, watcher); };
+    return RunAsProgram(host, games);
+}
+
+int RunAsProgram(ConsoleHost& host, void (*loop)(void* context), void* context) {
     try {
-        PlayGames(host, watcher);
+        loop(context);
         return 0;
     } catch (const std::exception& error) {
         host.Close();

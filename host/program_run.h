@@ -33,4 +33,14 @@ int RunGameAsProgram(ConsoleHost& host, KeyRecord* record = nullptr);
 // The same with a record for each game from watcher, which hears of each game's end.
 int RunGameAsProgram(ConsoleHost& host, GameWatcher& watcher);
 
+// Runs a program's loop over host as its main runs it: an exception leaving the loop gives
+// the console back first (without this an escaping exception ends the process in
+// std::terminate, which need not unwind), then gets one line on standard error. Returns the
+// exit status: 0, or 1 after such an error. The games above and the replay viewer both run so.
+int RunAsProgram(ConsoleHost& host, void (*loop)(void* context), void* context);
+template <class Loop>
+int RunAsProgram(ConsoleHost& host, Loop& loop) {
+    return RunAsProgram(host, [](void* context) { (*static_cast<Loop*>(context))(); }, &loop);
+}
+
 }  // namespace zirk
