@@ -30,6 +30,7 @@
 #include "state/run_counters.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/panel_compose.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
@@ -279,9 +280,7 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
-    ComposeSidePanel(Players[0], Game.Panel);
-    ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
+    ComposePanel(Players[0], {Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr}, Game.Panel);
     return Game.Panel.Cells;
 }
 
