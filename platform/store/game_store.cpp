@@ -1,8 +1,10 @@
 #include "platform/store/game_store.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "platform/store/line_mend.h"
 #include "platform/store/replayed_result.h"
 #include "results/game_file_name.h"
 #include "results/result_line.h"
@@ -34,7 +36,9 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
         if (!missing) notes.push_back(error + " (made again from the games)");
     }
     std::set<std::string> listed;
-    if (!replayAll) {
+    // A rebuild plays every game again, and holds each against the line it had.
+    std::map<std::string, GameResult> indexed;
+    {
         size_t start = 0;
         while (start < text.size()) {
             const size_t end = text.find('\n', start);
@@ -42,7 +46,11 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
             // A line without its line break is the torn end of a write that never finished.
             if (end != std::string::npos && ParseResultLine(std::string_view(text).substr(start, end - start), result) &&
                 listed.insert(result.File).second) {
-                results.push_back(std::move(result));
+                if (replayAll) {
+                    indexed.emplace(result.File, std::move(result));
+                } else {
+                    results.push_back(std::move(result));
+                }
             } else {
                 changed = true;
             }
@@ -65,12 +73,18 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
         }
         if (!IsGameFileName(name)) continue;
         present.insert(name);
-        if (listed.count(name) != 0) continue;
+        if (!replayAll && listed.count(name) != 0) continue;
         std::string script;
         GameResult result;
         std::string problem;
         if (store::ReadWholeFile(GamePath(name), GameFileLimit, script, missing, problem) &&
             ReplayedResult(script, name, result, problem)) {
+            const auto line = indexed.find(name);
+            if (line != indexed.end() && !SamePlay(result, line->second)) {
+                std::string note;
+                MendAgainstLine(GamePath(name), script, line->second, result, note);
+                notes.push_back(note);
+            }
             results.push_back(std::move(result));
             changed = true;
             continue;

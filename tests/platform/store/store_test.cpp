@@ -449,6 +449,59 @@ TEST_F(DataFolderTest, OneSettingInAnyWordOrderRanksInOneTable) {
     EXPECT_EQ(scores.find("Best games, "), scores.rfind("Best games, ")) << scores;
 }
 
+// Bests kept before play again named its practice settings: a record that says "# seed 7"
+// with the line of the practice game it was. The rebuild finds the game that does not
+// play to its line, finds the setting that does, and writes it into the record; a line no
+// setting plays to is said so and made again from the record.
+TEST_F(DataFolderTest, TheRebuildMendsARecordThatLostItsPracticeWords) {
+    {
+        GameStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open(error)) << error;
+        GameKeeper keeper(store, error, {}, nullptr);
+        ResetGameGlobals();
+        AutoPlayedRun run(7, PracticeSettings{false, 500}, 2);
+        ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
+    }
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 2u);
+    // The damage as the old play again left it: the line ranked as the real game, the
+    // record without its words; the second game's line is one no setting plays to.
+    std::string index = Index();
+    for (size_t at; (at = index.find("setting=practice_from_500")) != std::string::npos;) {
+        index.replace(at, std::string("setting=practice_from_500").size(), "setting=-");
+    }
+    const std::string score = "score=" + std::to_string(results[1].Score);
+    index.replace(index.rfind(score), score.size(), "score=1");
+    WriteText(folder_ + "/results.txt", index);
+    for (const GameResult& kept : results) {
+        const std::string path = store.GamePath(kept.File);
+        const std::string script = ReadText(path);
+        WriteText(path, "# seed 7" + script.substr(script.find('\n')));
+    }
+
+    std::vector<GameResult> rebuilt;
+    notes.clear();
+    ASSERT_TRUE(store.Load(rebuilt, notes, true));
+    ASSERT_EQ(rebuilt.size(), 2u);
+    EXPECT_EQ(FormatResultLine(rebuilt[0]), FormatResultLine(results[0]));
+    EXPECT_EQ(ReadText(store.GamePath(results[0].File)).substr(0, 28), "# seed 7, practice from 500\n");
+    EXPECT_EQ(rebuilt[1].Setting, "") << "not mended: the record as it is";
+    EXPECT_EQ(ReadText(store.GamePath(results[1].File)).substr(0, 9), "# seed 7\n");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "the game file " + results[0].File +
+                            " was played as \"practice from 500\", not as its record said: mended (a visible stack "
+                            "plays to the same line: the record cannot tell)");
+    EXPECT_EQ(notes[1], "the game file " + results[1].File +
+                            " does not play to its results line under any setting: its line is made again from the record");
+    EXPECT_EQ(Lines(Index()).size(), 2u);
+}
+
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
     const char* const cases[][3] = {
         {"game.keys", "game.keys", "game-2.keys"},
