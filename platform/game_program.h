@@ -33,11 +33,9 @@ struct ProgramKeys {
     std::string BoardAddress;
 };
 
-// zirk.conf as the home opened it (null after a failed open, which set openError), read
-// and closed. ProgramGoesOn, or the status after the file's one line on standard error.
-inline int TakeKeyFile(std::FILE* file, int openError, const std::string& shownPath, ProgramKeys& keys) {
-    const KeyBindingsLoad load = LoadKeyBindings(file, openError, shownPath);
-    if (file != nullptr) std::fclose(file);
+// zirk.conf as the home read it (LoadKeyBindings, or LoadKeyBindingsFile on POSIX), named
+// shownPath. ProgramGoesOn, or the status after the file's one line on standard error.
+inline int TakeKeyFile(const KeyBindingsLoad& load, const std::string& shownPath, ProgramKeys& keys) {
     if (!load.Ok) return RefuseInput(load.Error);
     keys.Keys = load.Bindings;
     keys.Shown = load.Found ? shownPath : std::string();
@@ -83,12 +81,14 @@ inline int CheckRecordFile(const std::string& path) {
 // The store opened, then the replay in the viewer, or the player's games kept by a keeper
 // (--record FILE too, when recordPath is not empty) and played by playGames(host, keeper,
 // store). The console is Host made from the options, with the bests and the keeper's
-// record health set. The lines for standard error at the end go to endLines in one order:
-// the store's notes, then what could not be kept. Returns the exit status.
+// record health set. rebuildWait, when given, is the store's RebuildWait. The lines for
+// standard error at the end go to endLines in one order: the store's notes, then what
+// could not be kept. Returns the exit status.
 template <class Host, class Options, class PlayGames>
-int PlayOrWatch(Options options, const std::string& recordPath, PlayGames playGames,
-                std::vector<std::string>& endLines) {
+int PlayOrWatch(Options options, const std::string& recordPath, PlayGames playGames, std::vector<std::string>& endLines,
+                bool (*rebuildWait)(size_t played, size_t total) = nullptr) {
     GameStore store;
+    if (rebuildWait != nullptr) store.RebuildWait = rebuildWait;
     std::vector<GameResult> results;
     std::string storeError;
     std::vector<std::string> notes;

@@ -35,6 +35,11 @@ struct GameResult {
     GameClock Clock = {0, 0, 0};
     uint8_t Medals[Medal::Count] = {};
     GameClock Sections[SectionCount] = {};
+    // The game file as it was kept, to know it again: its size and HashBytes (FNV-1a, 64
+    // bits). A line without them (the page's, an older index) has HasFileCheck false.
+    bool HasFileCheck = false;
+    uint64_t FileSize = 0;
+    uint64_t FileHash = 0;
 };
 
 // The results in a player's record after its last frame, in the game of that identity.
@@ -53,3 +58,8 @@ bool ParseEndingName(std::string_view name, GameEnding& end);
 GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame);
 
 }  // namespace zirk
+
+// A result's index line and its file's name have headers of their own; every user of
+// results needs them, so they come with it.
+#include "results/game_file_name.h"  // IWYU pragma: export
+#include "results/result_line.h"     // IWYU pragma: export

@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "host/console_host.h"
+#include "platform/store/results_summary.h"
 #include "script/key_script.h"
 #include "results/game_result.h"
 #include "platform/store/seed_line_file.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "results/game_file_name.h"
 
 namespace zirk {
@@ -108,22 +109,32 @@ void GameKeeper::GameEnded(ConsoleHost& host, const GameIdentity& identity, cons
     }
     GameIdentity kept = identity;
     std::string error;
-    // The seed line went out before the game was known to be stepped: it is written again
-    // before the game is kept, and a game that cannot be marked is kept as its file says.
+    // The seed line went out before the game was known to be stepped: the game is kept
+    // from a file written again with the line that says so, or unmarked as its file says.
+    store::StreamFile marked;
+    store::StreamFile* toKeep = &gameFile_;
     if (identity.Stepped) {
-        if (!gameFile_.Close(error)) {
-            problems_.push_back(GameNotKept(error));
-            store_.DropGameFile(gameFile_);
-            return;
+        std::string text;
+        bool missing = false;
+        if (gameFile_.Flush(error) && store::ReadWholeFile(gameFile_.Path(), GameStore::GameFileLimit, text, missing, error) &&
+            store_.StartGameFile(marked, error)) {
+            text = WithSeedLine(text, identity);
+            if (marked.Write(text.data(), text.size())) {
+                store_.DropGameFile(gameFile_);
+                toKeep = &marked;
+            } else {
+                error = marked.LastError();
+                store_.DropGameFile(marked);
+            }
         }
-        if (!RewriteSeedLine(gameFile_.Path(), identity, error)) {
+        if (toKeep != &marked) {
             problems_.push_back("game " + std::to_string(games_) + " was played in step mode but is kept unmarked: " +
                                 error);
             kept.Stepped = false;
         }
     }
     GameResult result = ResultOfPlayer(player, EndingOf(player, gameOver, escapeInLastFrame), kept, FrameCounter);
-    if (!store_.KeepGame(gameFile_, result, error)) {
+    if (!store_.KeepGame(*toKeep, result, error)) {
         if (result.File.empty()) {
             problems_.push_back(GameNotKept(error));
             return;
@@ -134,9 +145,12 @@ void GameKeeper::GameEnded(ConsoleHost& host, const GameIdentity& identity, cons
     lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
+    // While the index is made again the bests are not known: none is named.
+    if (store_.Rebuilding()) return;
     const std::string line = NewBestsLine(before, result);
     if (!line.empty()) host.KeepNote(line.c_str());
     results_.push_back(std::move(result));
+    results_ = SummaryOf(results_);  // as few as a start reads, however long the run
     bests_ = BestsOf(results_, "");
 }
 

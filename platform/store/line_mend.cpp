@@ -2,6 +2,7 @@
 
 #include "platform/store/replayed_result.h"
 #include "platform/store/seed_line_file.h"
+#include "platform/store/store_files.h"
 #include "results/result_line.h"
 #include "script/key_script.h"
 
@@ -10,10 +11,13 @@ namespace zirk {
 bool SamePlay(const GameResult& a, const GameResult& b) {
     GameResult same = b;
     same.Setting = a.Setting;
+    same.HasFileCheck = a.HasFileCheck;
+    same.FileSize = a.FileSize;
+    same.FileHash = a.FileHash;
     return FormatResultLine(a) == FormatResultLine(same);
 }
 
-LineMend MendAgainstLine(const std::string& path, std::string_view script, const GameResult& line, GameResult& result,
+LineMend MendAgainstLine(const std::string& path, std::string& script, const GameResult& line, GameResult& result,
                          std::string& note) {
     const GameResult asRecorded = result;
     const KeyScriptParse parse = ParseKeyScript(script);
@@ -32,7 +36,8 @@ LineMend MendAgainstLine(const std::string& path, std::string_view script, const
             GameResult played;
             if (!playsToLine(tried, played)) continue;
             std::string error;
-            if (!RewriteSeedLine(path, tried, error)) {
+            std::string mended = WithSeedLine(script, tried);
+            if (!store::ReplaceWhole(path, mended, error)) {
                 note = name + " was played as \"" + SettingWords(tried) + "\" but could not say so: " + error;
                 result = asRecorded;
                 return LineMend::NotMended;
@@ -41,6 +46,7 @@ LineMend MendAgainstLine(const std::string& path, std::string_view script, const
             other.Practice.Visible = !visible;
             GameResult unused;
             const bool either = playsToLine(other, unused);
+            script = std::move(mended);
             result = played;
             note = name + " was played as \"" + SettingWords(tried) + "\", not as its record said: mended" +
                    (either ? " (a visible stack plays to the same line: the record cannot tell)" : "");
@@ -50,6 +56,14 @@ LineMend MendAgainstLine(const std::string& path, std::string_view script, const
     result = asRecorded;
     note = name + " does not play to its results line under any setting: its line is made again from the record";
     return LineMend::NotMended;
+}
+
+void HoldAgainstLine(const std::string& path, std::string& script, const GameResult& old, GameResult& result,
+                     std::vector<std::string>& notes) {
+    if (SamePlay(result, old)) return;
+    std::string note;
+    MendAgainstLine(path, script, old, result, note);
+    notes.push_back(note);
 }
 
 }  // namespace zirk

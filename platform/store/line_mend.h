@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "results/game_result.h"
 
@@ -21,7 +22,13 @@ enum class LineMend : uint8_t {
 // against the line; the one that matches is written into the record's seed line (the file
 // replaced whole) and its result into result. Else result is what the record plays to as
 // it is. note: one line for the player either way. Resets the game globals.
-LineMend MendAgainstLine(const std::string& path, std::string_view script, const GameResult& line, GameResult& result,
+// When mended, script is the record's new text.
+LineMend MendAgainstLine(const std::string& path, std::string& script, const GameResult& line, GameResult& result,
                          std::string& note);
+
+// A rebuild's check of a game played again (result, from script at path) against the line
+// it had (old): when they differ, MendAgainstLine, and its note in notes.
+void HoldAgainstLine(const std::string& path, std::string& script, const GameResult& old, GameResult& result,
+                     std::vector<std::string>& notes);
 
 }  // namespace zirk

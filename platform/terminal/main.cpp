@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "host/key_bindings_file.h"
 #include "host/key_record.h"
 #include "host/program_run.h"
@@ -25,6 +28,18 @@ void PointSignalsAtRecord(const zirk::KeyRecord* record, int descriptor) {
     zirk::TerminalRecord.RecordFile = descriptor;
 }
 
+// While the index is made again before the game: the count, and Enter plays at once.
+bool PlayNowOrWait(size_t played, size_t total) {
+    std::fprintf(stderr, "\rzirk: making the results index again: %zu of %zu games played (Enter: play now)%s", played,
+                 total, played == total ? "\n" : "");
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (played == total || poll(&input, 1, 0) != 1) return true;
+    char line[256];
+    if (read(STDIN_FILENO, line, sizeof line) <= 0) return true;
+    std::fputs("\nzirk: the index goes on being made; no bests until it is whole\n", stderr);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,9 +56,8 @@ int main(int argc, char** argv) {
     ProgramKeys keys;
     const std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!keysPath.empty()) {
-        std::FILE* keysFile = std::fopen(keysPath.c_str(), "r");
-        const int openError = errno;
-        if (const int status = TakeKeyFile(keysFile, openError, keysPath, keys); status != ProgramGoesOn) return status;
+        const KeyBindingsLoad load = LoadKeyBindingsFile(keysPath);
+        if (const int status = TakeKeyFile(load, keysPath, keys); status != ProgramGoesOn) return status;
     }
     options.Keys = keys.Keys;
     if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, keys.BoardAddress);
@@ -92,7 +106,7 @@ int main(int argc, char** argv) {
         PointSignalsAtRecord(nullptr, -1);
         return status;
     };
-    const int status = PlayOrWatch<TerminalHost>(std::move(options), recordPath, playGames, endLines);
+    const int status = PlayOrWatch<TerminalHost>(std::move(options), recordPath, playGames, endLines, &PlayNowOrWait);
     for (const std::string& line : endLines) std::fprintf(stderr, "zirk: %s\n", line.c_str());
     DieOfStopSignal();
     return status;

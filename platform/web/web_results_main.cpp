@@ -8,10 +8,11 @@
 #include "host/report.h"
 #include "script/key_script.h"
 #include "script/text_output.h"
+#include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 
@@ -46,8 +47,8 @@ EMSCRIPTEN_KEEPALIVE void zirk_results_load(const char* lines) { Results.Load(li
 // file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
 // Returns its results line, or null for a game that never left Ready.
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
-    constexpr int GameOverState = 1, EscapeState = 2;
-    const GameEnding end = EndingOf(Players[0], state == GameOverState, state == EscapeState);
+    const auto ending = static_cast<PageState>(state);
+    const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
     // The game's identity as its record's seed line names it, read where every seed line is.
     const KeyScriptParse parsed = ParseKeyScript(seedLine);
     if (!parsed.Ok) return nullptr;

@@ -62,10 +62,12 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (appData != nullptr && appData[0] != 0) {
         const std::wstring keysPath = std::wstring(appData) + L"\\ZIRK\\zirk.conf";
+        const std::string shown = Utf8ForMessage(keysPath.c_str());
         std::FILE* keysFile = _wfopen(keysPath.c_str(), L"rb");
         const int openError = errno;
-        const int status = TakeKeyFile(keysFile, openError, Utf8ForMessage(keysPath.c_str()), keys);
-        if (status != ProgramGoesOn) return status;
+        const KeyBindingsLoad load = LoadKeyBindings(keysFile, openError, shown);
+        if (keysFile != nullptr) std::fclose(keysFile);
+        if (const int status = TakeKeyFile(load, shown, keys); status != ProgramGoesOn) return status;
     }
     options.Keys = keys.Keys;
     if (commandLine.ShowKeys) {

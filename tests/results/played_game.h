@@ -8,7 +8,7 @@
 #include "platform/headless/headless_host.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "tests/support/autoplayer.h"
 
 namespace zirk::testing {

@@ -149,7 +149,8 @@ TEST(Ranking, ReplayChoices) {
         size_t Chosen;
     };
     const Case cases[] = {{"best", true, 0}, {"last", true, 1}, {"1", true, 0}, {"2", true, 2},
-                          {"3", true, 1},    {"4", false, 0},   {"0", false, 0}};
+                          {"3", true, 1},    {"4", false, 0},   {"0", false, 0},
+                          {"01", false, 0}};
     for (const Case& c : cases) {
         size_t chosen = 99;
         std::string error;
