@@ -18,7 +18,7 @@
 #include "platform/store/kept_games.h"
 #include "platform/store/replayed_result.h"
 #include "platform/store/results_summary.h"
-#include "tests/results/played_game.h"
+#include "tests/support/played_game.h"
 
 namespace {
 
