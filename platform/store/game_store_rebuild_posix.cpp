@@ -172,18 +172,14 @@ void GameStore::RunRebuild() {
             std::string text, problem;
             bool missing = false;
             std::string line = "# " + name;
-            std::vector<std::string> said;
+            std::vector<std::string> said, mended;
             GameResult result;
             if (!IsGameFileName(name) || !store::ReadWholeFile(GamePath(name), GameFileLimit, text, missing, problem)) {
                 if (IsGameFileName(name) && !missing) MoveAside(GamePath(name), name, problem, said);
             } else if (hasOld && !MatchesItsLine(old, text)) {
                 MoveAside(GamePath(name), name, "it no longer matches its results line", said);
             } else if (ReplayedResult(text, name, result, problem)) {
-                if (hasOld) {
-                    std::vector<std::string> mendNotes;
-                    HoldAgainstLine(GamePath(name), text, old, result, mendNotes);
-                    for (const std::string& note : mendNotes) AppendFast(donePath, "# " + name + " " + note + '\n');
-                }
+                if (hasOld) HoldAgainstLine(GamePath(name), text, old, result, mended);
                 SetFileCheck(result, text);
                 line = FormatResultLine(result);
             } else {
@@ -191,6 +187,8 @@ void GameStore::RunRebuild() {
             }
             for (const std::string& note : said) line += " " + note;
             AppendFast(donePath, line + '\n');
+            // After the game's line, so that a kill between the two loses no line.
+            for (const std::string& note : mended) AppendFast(donePath, "# " + name + " " + note + '\n');
             AppendFast(RebuildFile(PlayedName), "+");
         }
         _exit(0);

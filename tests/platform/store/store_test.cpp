@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <fstream>
 #include <functional>
@@ -459,60 +460,84 @@ TEST_F(DataFolderTest, OneSettingInAnyWordOrderRanksInOneTable) {
 // Bests kept before play again named its practice settings: a record that says "# seed 7"
 // with the line of the practice game it was. The rebuild finds the game that does not
 // play to its line, finds the setting that does, and writes it into the record; a line no
-// setting plays to is said so and made again from the record.
+// setting plays to is said so and made again from the record. So both where the rebuild
+// plays the games itself and where it plays many in the open, a process per processor.
 TEST_F(DataFolderTest, TheRebuildMendsARecordThatLostItsPracticeWords) {
-    {
+    for (const size_t copies : {size_t{0}, GameStore::RebuildFrom}) {
+        SCOPED_TRACE(copies);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        {
+            GameStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(error)) << error;
+            GameKeeper keeper(store, error, {}, nullptr);
+            ResetGameGlobals();
+            AutoPlayedRun run(7, PracticeSettings{false, 500}, 2);
+            ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
+        }
         GameStore store;
+        std::vector<GameResult> results;
         std::string error;
-        ASSERT_TRUE(store.Open(error)) << error;
-        GameKeeper keeper(store, error, {}, nullptr);
-        ResetGameGlobals();
-        AutoPlayedRun run(7, PracticeSettings{false, 500}, 2);
-        ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
-    }
-    GameStore store;
-    std::vector<GameResult> results;
-    std::string error;
-    std::vector<std::string> notes;
-    ASSERT_TRUE(store.Open(error));
-    ASSERT_TRUE(store.Load(results, notes));
-    ASSERT_EQ(results.size(), 2u);
-    // The damage as the old play again left it, in an index of its time (no file checks):
-    // the line ranked as the real game, the record without its words; the second game's
-    // line is one no setting plays to.
-    std::string index;
-    for (GameResult line : results) {
-        line.HasFileCheck = false;
-        index += FormatResultLine(line) + "\n";
-    }
-    for (size_t at; (at = index.find("setting=practice_from_500")) != std::string::npos;) {
-        index.replace(at, std::string("setting=practice_from_500").size(), "setting=-");
-    }
-    const std::string score = "score=" + std::to_string(results[1].Score);
-    index.replace(index.rfind(score), score.size(), "score=1");
-    WriteText(folder_ + "/results.txt", index);
-    for (const GameResult& kept : results) {
-        const std::string path = store.GamePath(kept.File);
-        const std::string script = ReadText(path);
-        WriteText(path, "# seed 7" + script.substr(script.find('\n')));
-    }
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        ASSERT_TRUE(store.Load(results, notes));
+        ASSERT_EQ(results.size(), 2u);
+        // The damage as the old play again left it, in an index of its time (no file
+        // checks): the line ranked as the real game, the record without its words; the
+        // second game's line is one no setting plays to.
+        std::vector<GameResult> damaged = results;
+        damaged[1].Score = 1;
+        for (GameResult& line : damaged) {
+            line.HasFileCheck = false;
+            line.Setting.clear();
+            const std::string path = store.GamePath(line.File);
+            const std::string script = ReadText(path);
+            WriteText(path, "# seed 7" + script.substr(script.find('\n')));
+        }
+        std::vector<std::string> mendable = {results[0].File};
+        for (size_t copy = 0; copy < copies; ++copy) {
+            GameResult line = damaged[0];
+            line.File = "20200101-000000-" + std::string(copy < 10 ? "00" : "0") + std::to_string(copy) + ".keys";
+            std::filesystem::copy_file(store.GamePath(damaged[0].File), store.GamePath(line.File));
+            damaged.push_back(line);
+            mendable.push_back(line.File);
+        }
+        std::string index;
+        for (const GameResult& line : damaged) index += FormatResultLine(line) + "\n";
+        WriteText(folder_ + "/results.txt", index);
 
-    std::vector<GameResult> rebuilt;
-    notes.clear();
-    ASSERT_TRUE(store.Load(rebuilt, notes, true));
-    ASSERT_EQ(rebuilt.size(), 2u);
-    EXPECT_TRUE(SamePlay(rebuilt[0], results[0]));
-    EXPECT_EQ(rebuilt[0].Setting, "practice from 500");
-    EXPECT_EQ(ReadText(store.GamePath(results[0].File)).substr(0, 28), "# seed 7, practice from 500\n");
-    EXPECT_EQ(rebuilt[1].Setting, "") << "not mended: the record as it is";
-    EXPECT_EQ(ReadText(store.GamePath(results[1].File)).substr(0, 9), "# seed 7\n");
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0], "the game file " + results[0].File +
-                            " was played as \"practice from 500\", not as its record said: mended (a visible stack "
-                            "plays to the same line: the record cannot tell)");
-    EXPECT_EQ(notes[1], "the game file " + results[1].File +
-                            " does not play to its results line under any setting: its line is made again from the record");
-    EXPECT_EQ(Lines(Index()).size(), 2u);
+        std::vector<GameResult> summary;
+        notes.clear();
+        ASSERT_TRUE(store.Load(summary, notes, true));
+        const std::vector<std::string> lines = Lines(Index());
+        ASSERT_EQ(lines.size(), 2 + copies);
+        for (const std::string& text : lines) {
+            GameResult game;
+            ASSERT_TRUE(ParseResultLine(text, game)) << text;
+            const bool mended = game.File != results[1].File;
+            GameResult played = results[0];
+            played.File = game.File;
+            played.When = game.When;
+            EXPECT_EQ(SamePlay(game, played), mended) << game.File;
+            EXPECT_EQ(game.Setting, mended ? "practice from 500" : "") << game.File;
+            const std::string seedLine = ReadText(store.GamePath(game.File)).substr(0, 28);
+            EXPECT_EQ(seedLine.starts_with("# seed 7, practice from 500\n"), mended) << seedLine;
+        }
+        EXPECT_EQ(ReadText(store.GamePath(results[1].File)).substr(0, 9), "# seed 7\n");
+        for (const std::string& file : mendable) {
+            EXPECT_NE(std::find(notes.begin(), notes.end(),
+                                "the game file " + file +
+                                    " was played as \"practice from 500\", not as its record said: mended (a visible "
+                                    "stack plays to the same line: the record cannot tell)"),
+                      notes.end())
+                << file;
+        }
+        EXPECT_NE(std::find(notes.begin(), notes.end(),
+                            "the game file " + results[1].File +
+                                " does not play to its results line under any setting: its line is made again from the "
+                                "record"),
+                  notes.end());
+    }
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
