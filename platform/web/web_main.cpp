@@ -67,6 +67,8 @@ void AppendKeyHelp(std::string& out, const char* label, const char* action) {
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    // Step mode changes nothing in play, but such a game is not ranked with real ones.
+    if (BlockingInput) Game.Host.MarkStepped();
     Game.Cues.AfterFrame(Players[0]);
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;

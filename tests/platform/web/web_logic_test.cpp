@@ -244,6 +244,29 @@ TEST(PageRecordTest, APracticeGameNamesItsSettingsOnTheSeedLine) {
     EXPECT_STREQ(record.Script(), "# seed 12, practice visible from 500\n00\n");
 }
 
+// A game with a frame in step mode has its seed line say so from then on, also after a cut,
+// in the one order of the setting's words; the frames stay as they were.
+TEST(PageRecordTest, AStepModeGameIsMarkedOnItsSeedLine) {
+    PageRecord& record = SharedRecord();
+    for (const PracticeSettings practice : {PracticeSettings{}, PracticeSettings{true, 500}}) {
+        for (const bool cut : {false, true}) {
+            record.Begin({7, practice});
+            const size_t frames = cut ? PageRecord::Capacity / 2 : 40;
+            for (size_t i = 0; i < frames; ++i) record.AddFrame(uint8_t(i & 1), false);
+            const std::string before = record.Script();
+            record.MarkStepped();
+            record.MarkStepped();
+            const std::string text = record.Script();
+            const std::string line = practice.Any() ? "# seed 7, practice visible from 500" : "# seed 7";
+            const std::string marked = practice.Any() ? line + " stepped" : line + ", stepped";
+            EXPECT_EQ(text, marked + before.substr(line.size()));
+            const KeyScriptParse parsed = ParseKeyScript(text);
+            ASSERT_TRUE(parsed.Ok) << parsed.Error;
+            EXPECT_EQ(parsed.Script.Identity(), GameIdentity(7, practice, true));
+        }
+    }
+}
+
 PlayerState PlayedTo(uint16_t level, uint16_t grade) {
     PlayerState player{};
     player.Phase = GamePhase::Active;
