@@ -22,7 +22,7 @@ fail() {
     echo "FAIL: $*"
     echo "--- pane:"
     tm capture-pane -p -t t 2>/dev/null || true
-    [ -f "$work/out" ] && { echo "--- after the game:"; cat "$work/out"; }
+    [ -f "$work/err" ] && { echo "--- standard error:"; cat "$work/err"; }
     exit 1
 }
 wait_for() {  # seconds, then a command that must succeed
@@ -34,9 +34,24 @@ wait_for() {  # seconds, then a command that must succeed
     done
     return 1
 }
+# The panel's clock, the row under TIME: it runs once the game is past its intro, and a game
+# past its intro is kept.
+panel_clock() { tm capture-pane -p -t t | LC_ALL=C awk 'previous ~ /^ TIME/ { print substr($0, 1, 16); exit } { previous = $0 }'; }
+clock_running() { local clock; clock=$(panel_clock); [[ "$clock" =~ [0-9][0-9]:[0-9][0-9]:[0-9][0-9] ]] && [[ ! "$clock" =~ 00:00:00 ]]; }
 pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
 game_shown() { pane_has "╔════════════════════╗"; }
 ended() { [ -f "$work/status" ]; }
+# What the game printed after it gave the terminal back (the reports and the lines after).
+after_game() { tm capture-pane -p -t t -S -200; }
+start_ranked() {
+    rm -f "$work/status" "$work/err"
+    tm kill-server 2>/dev/null || true
+    tm new-session -d -s t -x 96 -y 50 \
+        "ZIRK_DATA_DIR='$ZIRK_DATA_DIR' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' '$zirk' --ranked 2>'$work/err'; echo \$? >'$work/status'; sleep 60"
+    wait_for 10 game_shown || fail "no game shown"
+    # A first start may open on the screen that shows the keys: Enter starts the game.
+    if pane_has "Enter" && ! pane_has "LEVEL"; then tm send-keys -t t Enter; fi
+}
 
 start_board() {
     "$board" --listen 127.0.0.1:0 --database "sqlite:$work/board.db" --verifiers 2 >"$work/board.out" 2>"$work/board.err" &
@@ -55,22 +70,15 @@ grep -qF "as Ann Lee" "$work/join" || fail "--join said: $(cat "$work/join")"
 # zirk.conf names the board: --ranked alone is enough.
 mkdir -p "$XDG_CONFIG_HOME/zirk"
 echo "board = $url" >"$XDG_CONFIG_HOME/zirk/zirk.conf"
-play_ranked() {  # plays a ranked game for a few seconds, then Escape; the lines after it in $work/out
-    rm -f "$work/status" "$work/out"
-    tm kill-server 2>/dev/null || true
-    tm new-session -d -s t -x 96 -y 50 \
-        "ZIRK_DATA_DIR='$ZIRK_DATA_DIR' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' '$zirk' --ranked >'$work/out' 2>&1; echo \$? >'$work/status'; sleep 30"
-    # A first start may open on the screen that shows the keys: Enter starts the game.
-    wait_for 10 game_shown || fail "no game shown"
-    pane_has "Enter" && ! pane_has "LEVEL" && tm send-keys -t t Enter
-    sleep 3  # past the intro, so the game is kept
+play_ranked() {  # plays a ranked game for a few seconds, then Escape
+    start_ranked
+    wait_for 30 clock_running || fail "the game's clock does not run"
     tm send-keys -t t Left
-    sleep 1
     tm send-keys -t t Escape
     wait_for 30 ended || fail "the ranked game did not end"
 }
 play_ranked
-grep -qE "Ranked: place 1 on main at $url" "$work/out" || fail "no rank after the game"
+after_game | grep -qF "Ranked: place 1 on main at $url" || fail "no rank after the game"
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
 
 # The board ranks the very bytes the game kept.
@@ -83,10 +91,7 @@ curl -sf "$url/api/boards/main" | grep -qF '"player":"Ann Lee"' || fail "the boa
 kill "$board_pid"
 wait "$board_pid" 2>/dev/null || true
 board_pid=
-old_url=$url
 port=${url##*:}
-rm -f "$work/status"
-tm kill-server 2>/dev/null || true
 # The ticket is taken while the board is up; it goes away during the game.
 start_board_on() {
     "$board" --listen "127.0.0.1:$port" --database "sqlite:$work/board.db" --verifiers 2 >"$work/board.out" 2>"$work/board.err" &
@@ -94,14 +99,12 @@ start_board_on() {
     wait_for 10 grep -q "listening on" "$work/board.out" || fail "the board did not start again: $(cat "$work/board.err")"
 }
 start_board_on
-tm new-session -d -s t -x 96 -y 50 \
-    "ZIRK_DATA_DIR='$ZIRK_DATA_DIR' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' '$zirk' --ranked >'$work/out' 2>&1; echo \$? >'$work/status'; sleep 30"
-wait_for 10 game_shown || fail "no second game shown"
-sleep 3
+start_ranked
+wait_for 30 clock_running || fail "the second game's clock does not run"
 kill "$board_pid"; wait "$board_pid" 2>/dev/null || true; board_pid=
 tm send-keys -t t Escape
 wait_for 60 ended || fail "the second ranked game did not end"
-grep -qF "zirk --submit pending sends it" "$work/out" || fail "the unsent game was not said to wait"
+after_game | grep -qF "zirk --submit pending sends it" || fail "the unsent game was not said to wait"
 grep -qc . "$ZIRK_DATA_DIR/board-pending.txt" >/dev/null || fail "nothing pending"
 start_board_on
 "$zirk" --submit pending >"$work/pending" 2>&1 || fail "--submit pending: $(cat "$work/pending")"
@@ -113,5 +116,4 @@ grep -qF "no game waits" "$work/pending" || fail "a second --submit pending said
 # A kept game sent unranked; the same game again is the same game on the board.
 "$zirk" --submit last >"$work/last" 2>&1 || fail "--submit last: $(cat "$work/last")"
 grep -qF "(unranked)" "$work/last" || fail "--submit last said: $(cat "$work/last")"
-[ "$old_url" = "$url" ] || true
 echo "ranked games on a real board: all passed"
