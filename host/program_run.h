@@ -24,11 +24,11 @@ public:
 
 // A program's games, for its main: one game, then another for as long as the player asks
 // for one after the report (ConsoleHost::PlayAgain), each with its identity: its own
-// TickSeed and the host's practice settings, for every game alike. A game that ends without the report
-// box still leaves its report with the host (KeepReport). Every frame goes to record when
-// one is given, and the record is finished however the game ends. An exception leaving the
-// loop gives the console back first, then gets one line on standard error. Returns the exit
-// status: 0, or 1 after such an error.
+// TickSeed and the host's practice settings, for every game alike. A game that ends
+// without the report box still leaves its report with the host (KeepReport). Every frame
+// goes to record when one is given, and the record is finished however the game ends. An
+// exception leaving the loop gives the console back first, then gets one line on standard
+// error. Returns the exit status: 0, or 1 after such an error.
 int RunGameAsProgram(ConsoleHost& host, KeyRecord* record = nullptr);
 // The same with a record for each game from watcher, which hears of each game's end.
 int RunGameAsProgram(ConsoleHost& host, GameWatcher& watcher);
