@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/store/line_mend.h"
 #include "platform/store/replayed_result.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 #include "platform/store/results_summary.h"
 
 namespace zirk {
@@ -323,6 +326,8 @@ bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>&
         if (read && hasLine && !MatchesItsLine(lines[line], script)) {
             problem = "it no longer matches its results line";
         } else if (read && ReplayedResult(script, name, result, problem)) {
+            // A rebuild holds each game against the line it had.
+            if (hasLine) HoldAgainstLine(GamePath(name), script, lines[line], result, notes);
             SetFileCheck(result, script);
             mended.push_back(std::move(result));
             changed = true;
