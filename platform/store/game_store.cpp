@@ -61,8 +61,9 @@ bool GameStore::SayRebuildProgress(size_t played, size_t total) {
 bool GameStore::Open(std::string& error) {
     open_ = false;
     if (!store::DataFolder(folder_, error)) return false;
-    for (const std::string& folder : {folder_, GamesFolder(), PlayingFolder(), UnindexedFolder()}) {
-        if (!store::MakePrivateFolder(folder, error)) return false;
+    if (!store::MakePrivateFolder(folder_, error)) return false;
+    for (const std::string& folder : {GamesFolder(), PlayingFolder(), UnindexedFolder()}) {
+        if (!store::MakePrivateFolder(folder, error, false)) return false;
     }
     open_ = true;
     return true;
@@ -89,7 +90,7 @@ bool GameStore::AppendLine(GameResult& result, ResultsSummary* summary, std::str
 void GameStore::MoveAside(const std::string& path, const std::string& name, const std::string& problem,
                           std::vector<std::string>& notes) {
     std::string moveError;
-    bool moved = store::MakePrivateFolder(DamagedFolder(), moveError);
+    bool moved = store::MakePrivateFolder(DamagedFolder(), moveError, false);
     std::string aside;
     for (uint32_t later = 0; moved && later < NamesTried; ++later) {
         // A name already there is another damaged file: this one goes beside it.

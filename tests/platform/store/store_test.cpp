@@ -449,8 +449,18 @@ TEST_F(DataFolderTest, TheDataFolderIsTheUsersOwnAndItsLinksAreNotFollowed) {
     EXPECT_FALSE(IsThere(root_ + "/made"));
     EXPECT_EQ(Lines(Index()).size(), 2u) << "the links were replaced by the files themselves";
 
-    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    // A folder inside it put there as a link: refused, not followed.
+    ASSERT_EQ(mkdir((root_ + "/elsewhere").c_str(), 0700), 0);
+    std::system(("mv '" + folder_ + "/playing' '" + root_ + "/playing-aside'").c_str());
+    ASSERT_EQ(symlink((root_ + "/elsewhere").c_str(), (folder_ + "/playing").c_str()), 0);
     std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is a symbolic link"), std::string::npos) << problems[0];
+    EXPECT_TRUE(NamesIn(root_ + "/elsewhere").empty());
+    unlink((folder_ + "/playing").c_str());
+
+    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("ZIRK_DATA_DIR must be an absolute path"), std::string::npos) << problems[0];
 
