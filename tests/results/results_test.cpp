@@ -7,7 +7,7 @@
 #include "results/game_result.h"
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
-#include "tests/results/played_game.h"
+#include "tests/support/played_game.h"
 
 namespace zirk {
 namespace {

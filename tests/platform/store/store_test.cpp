@@ -23,7 +23,7 @@
 #include "platform/store/kept_games.h"
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
-#include "tests/results/played_game.h"
+#include "tests/support/played_game.h"
 
 namespace zirk {
 namespace {
