@@ -232,12 +232,55 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
             notes.push_back(error + " (made again next time)");
         }
     }
+    // An index that only grew older than its summary (a kill between a line and the
+    // summary, an older zirk's folder): the summary is made again from it alone.
+    if (!fresh && locked && SummaryFromIndex(summary)) {
+        fresh = true;
+        if (!WriteSummary(summary, error)) notes.push_back(error + " (made again next time)");
+    }
     if (fresh) {
         results = std::move(summary.Results);
         gamesKept_ = summary.Games;
         return true;
     }
     return Mend(results, notes, false, lock, lockError);
+}
+
+bool GameStore::SummaryFromIndex(ResultsSummary& summary) const {
+    constexpr size_t Piece = 1u << 20;
+    constexpr size_t FoldAt = 4096;
+    std::vector<uint64_t> names;
+    std::vector<GameResult> folded;
+    const auto fold = [&]() {
+        std::sort(folded.begin(), folded.end(), ByFile);  // equal times: the earlier game holds the best
+        folded = SummaryOf(folded);
+    };
+    std::string carry, piece;
+    uint64_t offset = 0, games = 0;
+    for (;;) {
+        if (!store::ReadPart(IndexPath(), offset, Piece, piece)) return false;
+        if (piece.empty()) break;
+        offset += piece.size();
+        carry += piece;
+        size_t start = 0;
+        for (size_t end; (end = carry.find('\n', start)) != std::string::npos; start = end + 1) {
+            GameResult result;
+            if (!ParseResultLine(std::string_view(carry).substr(start, end - start), result)) return false;
+            names.push_back(store::HashBytes(store::FileHashStart, result.File.data(), result.File.size()));
+            folded.push_back(std::move(result));
+            ++games;
+            if (folded.size() >= FoldAt) fold();
+        }
+        carry.erase(0, start);
+    }
+    if (!carry.empty() || games == 0) return false;  // a torn last line; no index
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;  // a game twice
+    fold();
+    summary.IndexBytes = offset;
+    summary.Games = games;
+    summary.Results = std::move(folded);
+    return true;
 }
 
 bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll,
@@ -364,7 +407,20 @@ bool GameStore::ReadKeptGame(const GameResult& result, std::string& text, std::s
     std::vector<std::string> notes;
     if (!missing) MoveAside(path, result.File, problem, notes);
     // The index mended at once: its line goes with the file.
-    store::RemoveFile(SummaryPath());
+    {
+        store::FolderLock lock;
+        std::string index, kept, ignoredError;
+        bool noIndex = false;
+        if (lock.Take(LockPath(), StartWait, ignoredError) &&
+            store::ReadWholeFile(IndexPath(), IndexLimit, index, noIndex, ignoredError)) {
+            const std::string named = " " + result.File + " ";
+            for (size_t start = 0, end; (end = index.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::string_view line = std::string_view(index).substr(start, end + 1 - start);
+                if (line.find(named) == std::string_view::npos) kept += line;
+            }
+            if (store::ReplaceWhole(IndexPath(), kept, ignoredError)) store::RemoveFile(SummaryPath());
+        }
+    }
     std::vector<GameResult> ignored;
     Load(ignored, notes);
     error = missing ? "the game file " + result.File + " is missing: its results line is dropped (choose again)"
