@@ -202,10 +202,10 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
     // Without the lock the index is still read, but not written: another game may be adding to it.
     std::string lockError;
     const bool locked = lock.Take(LockPath(), StartWait, lockError, &CallWaiting, this, WaitingLineAfter);
-    std::string left;
+    std::string left, unread;
     bool none = false;
     // What a rebuild that ended in the background had to say.
-    if (locked && store::ReadWholeFile(NotesPath(), SummaryLimit, left, none, lockError)) {
+    if (locked && store::ReadWholeFile(NotesPath(), SummaryLimit, left, none, unread)) {
         for (size_t start = 0, end; (end = left.find('\n', start)) != std::string::npos; start = end + 1) {
             notes.push_back(left.substr(start, end - start));
         }
@@ -234,9 +234,9 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
     }
     // An index that only grew older than its summary (a kill between a line and the
     // summary, an older zirk's folder): the summary is made again from it alone.
-    if (!fresh && locked && SummaryFromIndex(summary)) {
+    if (!fresh && SummaryFromIndex(summary)) {
         fresh = true;
-        if (!WriteSummary(summary, error)) notes.push_back(error + " (made again next time)");
+        if (locked && !WriteSummary(summary, error)) notes.push_back(error + " (made again next time)");
     }
     if (fresh) {
         results = std::move(summary.Results);
