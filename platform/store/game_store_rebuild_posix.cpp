@@ -85,7 +85,7 @@ bool GameStore::RebuildPending() const {
 
 bool GameStore::BeginRebuild(const std::vector<GameResult>& kept, const std::vector<std::string>& entries,
                              std::string& error) {
-    if (!store::MakePrivateFolder(RebuildFolder(), error)) return false;
+    if (!store::MakePrivateFolder(RebuildFolder(), error, false)) return false;
     std::vector<std::string> old;
     store::ListFolder(RebuildFolder(), old, error);
     for (const std::string& name : old) store::RemoveFile(RebuildFolder() + "/" + name);

@@ -118,9 +118,17 @@ TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
     ASSERT_TRUE(store.Open(error)) << error;
     std::vector<GameResult> results;
     std::vector<std::string> notes;
+    // The summary lost or older: made again from the index alone, the same.
+    const std::string summary = ReadText(folder_ + "/summary.txt");
+    EXPECT_EQ(Lines(summary).size(), 4u) << summary;
+    unlink((folder_ + "/summary.txt").c_str());
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(ReadText(folder_ + "/summary.txt"), summary);
+    EXPECT_EQ(results.size(), 3u);
     unlink((folder_ + "/results.txt").c_str());
     ASSERT_TRUE(store.Load(results, notes));
     EXPECT_EQ(Index(), index);
+    EXPECT_EQ(ReadText(folder_ + "/summary.txt"), summary);
     EXPECT_TRUE(notes.empty());
     ASSERT_TRUE(store.Load(results, notes, true));  // --rebuild-results
     EXPECT_EQ(Index(), index);
@@ -648,8 +656,18 @@ TEST_F(DataFolderTest, TheDataFolderIsTheUsersOwnAndItsLinksAreNotFollowed) {
     EXPECT_FALSE(IsThere(root_ + "/made"));
     EXPECT_EQ(Lines(Index()).size(), 2u) << "the links were replaced by the files themselves";
 
-    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    // A folder inside it put there as a link: refused, not followed.
+    ASSERT_EQ(mkdir((root_ + "/elsewhere").c_str(), 0700), 0);
+    std::system(("mv '" + folder_ + "/playing' '" + root_ + "/playing-aside'").c_str());
+    ASSERT_EQ(symlink((root_ + "/elsewhere").c_str(), (folder_ + "/playing").c_str()), 0);
     std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is a symbolic link"), std::string::npos) << problems[0];
+    EXPECT_TRUE(NamesIn(root_ + "/elsewhere").empty());
+    unlink((folder_ + "/playing").c_str());
+
+    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("ZIRK_DATA_DIR must be an absolute path"), std::string::npos) << problems[0];
 
@@ -674,13 +692,21 @@ TEST_F(DataFolderTest, AGameFileThatNoLongerMatchesItsLineIsFoundWhenUsed) {
     std::string path, error;
     ASSERT_TRUE(ResolveReplayChoice("best", path, error)) << error;
     const std::string best = path.substr(path.rfind('/') + 1);
-    const std::string text = ReadText(path);
     WriteText(path, "garbage\n");
     EXPECT_FALSE(ResolveReplayChoice("best", path, error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_EQ(ReadText(folder_ + "/damaged/" + best), "garbage\n");
     EXPECT_EQ(Lines(Index()).size(), 2u);
     EXPECT_EQ(Index().find(best), std::string::npos);
+
+    // Gone altogether: said so, and its line dropped too.
+    ASSERT_TRUE(ResolveReplayChoice("last", path, error)) << error;
+    const std::string last = path.substr(path.rfind('/') + 1);
+    unlink(path.c_str());
+    EXPECT_FALSE(ResolveReplayChoice("last", path, error));
+    EXPECT_NE(error.find(last + " is missing"), std::string::npos) << error;
+    EXPECT_EQ(Lines(Index()).size(), 1u);
+    PlayKept({testing::PlayAutoGame(12, 2000, true).Script});
 
     // Cut at a line break, it still plays, as a shorter game.
     std::string other = NamesIn(folder_ + "/games")[0];
@@ -696,7 +722,6 @@ TEST_F(DataFolderTest, AGameFileThatNoLongerMatchesItsLineIsFoundWhenUsed) {
         << notes[0];
     EXPECT_EQ(Lines(Index()).size(), 1u);
     EXPECT_EQ(store.GamesKept(), 1u);
-    (void)text;
 }
 
 int WaitingLines = 0;
