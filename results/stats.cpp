@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "host/report.h"
 #include "results/best_results.h"
+#include "results/result_text.h"
 
 namespace zirk {
 namespace {
@@ -14,25 +14,6 @@ namespace {
 constexpr const char* Blocks[] = {"\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588"};
 constexpr uint32_t BlockCount = std::size(Blocks);
 static_assert(BlockCount == 8);
-
-std::string Narrow(const char16_t* text) {
-    std::string out;
-    for (; *text != 0; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
-std::string GradeText(uint16_t grade) {
-    char16_t text[GradeTextCapacity];
-    FormatGrade(grade, text);
-    std::string narrow = Narrow(text);
-    return narrow[0] == ' ' ? narrow.substr(1) : narrow;
-}
-
-std::string ClockText(const GameClock& clock) {
-    char16_t text[ClockTextCapacity];
-    FormatClock(clock, text);
-    return Narrow(text);
-}
 
 // Frames of play as hours, minutes and seconds: "2:05:09".
 std::string TimePlayed(uint64_t frames) {

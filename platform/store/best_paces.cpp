@@ -100,7 +100,7 @@ const LevelClocks& BestPaces::OtherThan(const GameStore& store, const std::vecto
                                         std::string_view setting, const ReplayOptions& watched,
                                         LevelClocks& played) const {
     const auto sameGame = [&](const KeyScript& kept) {
-        if (kept.Seed != watched.Seed || kept.Runs.size() != watched.Script.size()) return false;
+        if (kept.Seed != watched.Identity.Seed || kept.Runs.size() != watched.Script.size()) return false;
         for (size_t i = 0; i < kept.Runs.size(); ++i) {
             const ScriptRun &a = kept.Runs[i], &b = watched.Script[i];
             if (a.Keys != b.Keys || a.Escape != b.Escape || a.Frames != b.Frames) return false;

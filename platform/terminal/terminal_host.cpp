@@ -83,7 +83,7 @@ void TerminalHost::Open() {
     UpdateSize();
     ownership_.NoteOriginalSize(presenter_.Columns(), presenter_.Rows());
     TakeTerminal(true);
-    if (options_.FirstRun) ShowFirstRun();
+    if (options_.NoGameKept && options_.FirstRunScreen) ShowFirstRun();
     Present(presenter_.Shown());
 }
 
@@ -152,7 +152,7 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    if (options_.Replay.Active) return options_.Replay.Seed;
+    if (options_.Replay.Active) return options_.Replay.Identity.Seed;
     return options_.FixedSeed ? *options_.FixedSeed : static_cast<uint32_t>(MonotonicMs());
 }
 
@@ -256,7 +256,7 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
 }
 
 PracticeSettings TerminalHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }

@@ -26,8 +26,10 @@ struct TerminalOptions {
     const LevelClocks* BestPace = nullptr;
     const LevelClocks* WatchedPace = nullptr;
     PracticeSettings Practice;  // --practice; a replay plays its record's own
-    // The data folder holds no kept game yet: the game opens on the first-run screen.
-    bool FirstRun = false;
+    // The data folder holds no kept game yet (set with the store): the game opens on the
+    // first-run screen, unless FirstRunScreen is cleared (a ranked game starts at once).
+    bool NoGameKept = false;
+    bool FirstRunScreen = true;
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;
     // A ranked game's seed, from the board's ticket; none: the clock's, as always.

@@ -15,6 +15,7 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/size_notice.h"
+#include "viewer/panel_compose.h"
 
 namespace zirk {
 namespace {
@@ -53,15 +54,11 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
     const bool newFrame = &screen != previous_.get();
     if (newFrame) {
-        ComposeSidePanel(Players[0], panel_);
-        ComposePanelNotes(practice_, recordFailed_, panel_);
-        if (Paused) MarkSidePanelPaused(panel_);
         ownPace_.Observe(Players[0]);
-        if (bests_ != nullptr) {
-            ComposeBests(Players[0], *bests_, watchedPace_ != nullptr ? *watchedPace_ : ownPace_,
-                         bestPace_ != nullptr ? *bestPace_ : LevelClocks::None(), panel_);
-        }
-        if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
+        PanelParts parts{practice_, recordFailed_, Paused, bests_, viewerStatusShown_ ? &viewerStatus_ : nullptr};
+        parts.OwnPace = watchedPace_ != nullptr ? watchedPace_ : &ownPace_;
+        parts.BestPace = bestPace_;
+        ComposePanel(Players[0], parts, panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;

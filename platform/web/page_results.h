@@ -25,7 +25,7 @@ public:
     // game is kept as file.
     bool Rename(std::string_view file, std::string_view newFile);
     size_t Count() const { return results_.size(); }
-    // A game of this setting (its seed line's practice words) starts: the panel's bests.
+    // A game of this setting (SettingWords of its identity) starts: the panel's bests.
     void GameStarted(std::string_view setting);
     const PersonalBests& Bests() const { return bests_; }
     // The pace of that setting's best game, for the panel's splits (none without one).
@@ -37,8 +37,9 @@ public:
     // its key script so far: its results line and the bests it set ("" for none, and for a
     // game in which no key was pressed), and it joins the results. False for a game that
     // never left Ready, or a name that is not a game file's. A game that takes the first
-    // place of its table has its pace found from record, which its index record then holds.
-    bool Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames, std::string_view record,
+    // place of its table has its pace found from record (PaceLineOf).
+    bool Keep(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames,
+              std::string_view record,
               std::string_view file, std::string& line, std::string& newBests);
 
     // The list as JSON: {"tables":[{"setting":S,"games":[G,...]},...],"recent":[G,...]}, the
@@ -46,9 +47,12 @@ public:
     // games newest first; G is {"file":F,"row":R}, R the game's values in one line.
     std::string ListJson() const;
 
-    // What the page's index keeps of the game kept as file, as JSON (see IndexRecordJson;
-    // with "pace", its FormatPaceLine, when it is a best game), "" when no game is kept as file.
+    // What the page's index keeps of the game kept as file, as JSON (see IndexRecordJson),
+    // "" when no game is kept as file.
     std::string IndexRecordOf(std::string_view file) const;
+    // The pace of the game kept as file when it became a best game (FormatPaceLine), which
+    // the page keeps in its index record beside the line; "" for another game.
+    std::string PaceLineOf(std::string_view file) const;
 
     static constexpr size_t TableLength = 10;
     static constexpr size_t RecentLength = 10;

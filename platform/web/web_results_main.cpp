@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "host/report.h"
+#include "script/key_script.h"
 #include "script/text_output.h"
 #include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
@@ -54,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
     Kept.Json = Results.IndexRecordOf(file);
     return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
 }
+// The pace line of the game kept as file when it became a best game, or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_kept_pace(const char* file) {
+    Kept.Json = Results.PaceLineOf(file);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
 // The index record of a results line, or null for a line that is not one.
 EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
     Kept.Json = IndexRecordOfLine(line);
@@ -69,7 +75,13 @@ EMSCRIPTEN_KEEPALIVE void zirk_results_load_paces(const char* lines) { Results.L
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* record, int state) {
     const auto ending = static_cast<PageState>(state);
     const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
-    if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, record, file, Kept.Line, Kept.NewBests)) return nullptr;
+    // The game's identity as its record's seed line names it, read where every seed line is.
+    const std::string_view text(record);
+    const KeyScriptParse parsed = ParseKeyScript(text.substr(0, text.find('\n')));
+    if (!parsed.Ok) return nullptr;
+    GameIdentity identity = parsed.Script.Identity();
+    identity.Seed = TickSeed;
+    if (!Results.Keep(Players[0], end, identity, FrameCounter, text, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
     Kept.Report.clear();

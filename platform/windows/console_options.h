@@ -25,6 +25,9 @@ struct ConsoleOptions {
     // before it is watched (none: the game played is observed as it goes).
     const LevelClocks* BestPace = nullptr;
     const LevelClocks* WatchedPace = nullptr;
+    // The data folder holds no kept game yet (set with the store); the console shows no
+    // first-run screen of its own.
+    bool NoGameKept = false;
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;

@@ -158,8 +158,12 @@ var ZirkKeptGames = (function () {
           return;
         }
         var how = entry.written ? 'put' : 'add', failed = null;
+        var indexRecord = JSON.parse(json);
+        // A best game's pace goes with its line, for the panel's race against it.
+        var pace = withString(entry.file, function (file) { return text(game._zirk_kept_pace(file)); });
+        if (pace !== null) indexRecord.pace = pace;
         var requests = [
-          transaction.objectStore(IndexStore)[how](JSON.parse(json)),
+          transaction.objectStore(IndexStore)[how](indexRecord),
           transaction.objectStore(BodyStore)[how]({ file: entry.file, script: body.script, report: body.report, newBests: body.newBests }),
         ];
         requests.forEach(function (request) { request.onerror = function () { failed = failed || request.error; }; });
