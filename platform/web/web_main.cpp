@@ -227,6 +227,10 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
     return Game.Text.c_str();
 }
 
+// Of each animation callback while watching: the time the viewer's snapshots may take, so
+// that drawing and the frame still fit well within a 60 Hz frame.
+constexpr double WatchSnapshotBudgetMs = 1;
+
 // One shown frame of the viewer, and how it left the watching.
 void WatchOneFrame() {
     const WebWatch::Outcome outcome = Game.Watch.Tick();
@@ -249,6 +253,7 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
             WatchOneFrame();
             ++ran;
         }
+        if (Game.State == PageState::Running) Game.Watch.TakeSnapshots(WatchSnapshotBudgetMs);
         return ran;
     }
     while (ran < due && Game.State == PageState::Running) {

@@ -24,7 +24,7 @@ struct KeptGame {
     std::string Line;
     std::string NewBests;
     std::string Report;
-    std::string List;
+    std::string Json;  // the last list or index record handed to the page
 };
 
 KeptGame Kept;
@@ -39,8 +39,26 @@ using namespace zirk;
 
 extern "C" {
 
-// The kept games' results lines, one a line, as the page's store holds them.
-EMSCRIPTEN_KEEPALIVE void zirk_results_load(const char* lines) { Results.Load(lines); }
+// More of the kept games' results lines, one a line, as the page's index holds them.
+EMSCRIPTEN_KEEPALIVE void zirk_results_add(const char* lines) { Results.Add(lines); }
+EMSCRIPTEN_KEEPALIVE uint32_t zirk_results_count() { return static_cast<uint32_t>(Results.Count()); }
+// A game the browser could not keep: no longer listed, nor among the bests.
+EMSCRIPTEN_KEEPALIVE void zirk_results_forget(const char* file) { Results.Forget(file); }
+// A game's name that another tab kept first: the game is kept as newFile. 0 when no game
+// is kept as file.
+EMSCRIPTEN_KEEPALIVE int zirk_results_rename(const char* file, const char* newFile) {
+    return Results.Rename(file, newFile) ? 1 : 0;
+}
+// The index record of the game kept as file (IndexRecordJson), or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
+    Kept.Json = Results.IndexRecordOf(file);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+// The index record of a results line, or null for a line that is not one.
+EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
+    Kept.Json = IndexRecordOfLine(line);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
 
 // The game that just ended, or the one under way as the page goes (then it was stopped):
 // file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
@@ -62,8 +80,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_new_bests() { return Kept.NewBests.c_
 
 // The best and recent games as PageResults::ListJson writes them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_list() {
-    Kept.List = Results.ListJson();
-    return Kept.List.c_str();
+    Kept.Json = Results.ListJson();
+    return Kept.Json.c_str();
 }
 
 }  // extern "C"

@@ -125,29 +125,68 @@ const SeekCase SeekCases[] = {
     {"few snapshots, thinned: End, Left, step back", 4, {C::ToEnd, C::Back, C::StepBack}, -601},
 };
 
+// When the snapshots are taken, against the seeks: none before the steps (every seek is
+// past the scan), a small slice between steps (seeks on both sides of it), all of them
+// first (the scan done).
+enum class Scan { Never, Sliced, First };
+constexpr uint32_t SmallSlice = 37;
+
 TEST_F(ReplayViewerTest, EverySeekSequenceShowsTheFrameOfAStraightRun) {
-    for (const SeekCase& test : SeekCases) {
-        SCOPED_TRACE(test.Name);
-        ReplayViewer viewer(GameSeed, *script_, test.Capacity);
-        ASSERT_TRUE(viewer.Begin());
-        ASSERT_EQ(viewer.Frame(), 1u);
-        for (const Step& step : test.Steps) {
-            if (const auto* command = std::get_if<ViewerCommand>(&step)) {
-                viewer.Apply(*command);
-            } else {
-                for (int i = 0; i < std::get<Shown>(step).Frames; ++i) viewer.Advance();
+    for (const Scan scan : {Scan::Never, Scan::Sliced, Scan::First}) {
+        for (const SeekCase& test : SeekCases) {
+            SCOPED_TRACE(std::string(test.Name) + (scan == Scan::Never ? ", snapshots not taken"
+                                                   : scan == Scan::Sliced ? ", snapshots taken in slices"
+                                                                          : ", snapshots taken first"));
+            ReplayViewer viewer(GameSeed, *script_, test.Capacity);
+            ASSERT_TRUE(viewer.Begin());
+            ASSERT_EQ(viewer.Frame(), 1u);
+            if (scan == Scan::First) {
+                while (!viewer.TakeSnapshots()) {
+                }
             }
+            for (const Step& step : test.Steps) {
+                if (const auto* command = std::get_if<ViewerCommand>(&step)) {
+                    viewer.Apply(*command);
+                } else {
+                    for (int i = 0; i < std::get<Shown>(step).Frames; ++i) {
+                        viewer.Advance();
+                        if (scan == Scan::Sliced) viewer.TakeSnapshots(SmallSlice);
+                    }
+                }
+                if (scan == Scan::Sliced) viewer.TakeSnapshots(SmallSlice);
+            }
+            const int64_t expected = test.Expected > 0 ? test.Expected : int64_t{GameFrames} + test.Expected;
+            ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
+            // Taking the rest of the snapshots leaves the frame shown as it was.
+            while (!viewer.TakeSnapshots()) {
+            }
+            ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
+            EXPECT_EQ(viewer.LastFrame(), GameFrames);
+            const RecordBytes watched = LiveRecords();
+            EXPECT_EQ(DifferentRecords(watched, StraightRunRecords(GameSeed, *script_, viewer.Frame())), "");
         }
-        const int64_t expected = test.Expected > 0 ? test.Expected : viewer.LastFrame() + test.Expected;
-        ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
-        const RecordBytes watched = LiveRecords();
-        EXPECT_EQ(DifferentRecords(watched, StraightRunRecords(GameSeed, *script_, viewer.Frame())), "");
+    }
+}
+
+TEST_F(ReplayViewerTest, BeginShowsFrameOneBeforeAnySnapshotButTheFirst) {
+    ReplayViewer viewer(GameSeed, *script_);
+    ASSERT_TRUE(viewer.Begin());
+    EXPECT_EQ(viewer.Frame(), 1u);
+    EXPECT_EQ(viewer.SnapshotCount(), 1u);
+    EXPECT_FALSE(viewer.SnapshotsTaken());
+    EXPECT_EQ(DifferentRecords(LiveRecords(), StraightRunRecords(GameSeed, *script_, 1)), "");
+}
+
+// Takes every snapshot, a slice at a time, as the hosts do between frames.
+void TakeAllSnapshots(ReplayViewer& viewer) {
+    while (!viewer.TakeSnapshots()) {
     }
 }
 
 TEST_F(ReplayViewerTest, FindsTheLastFrameAndTheClockThere) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
+    TakeAllSnapshots(viewer);
     EXPECT_EQ(viewer.LastFrame(), GameFrames);
     EXPECT_EQ(viewer.End(), WatchedEnd::Stopped);
     testing::StraightRun(GameSeed, *script_, GameFrames);
@@ -161,6 +200,7 @@ TEST_F(ReplayViewerTest, EndsAtARecordedEscapeAndAtAGameOver) {
     const std::vector<ScriptRun> topsOut = testing::RandomKeyScript(5, 6000);
     ReplayViewer lost(9, topsOut);
     ASSERT_TRUE(lost.Begin());
+    TakeAllSnapshots(lost);
     EXPECT_EQ(lost.End(), WatchedEnd::GameOver);
     EXPECT_LT(lost.LastFrame(), 6000u);
     lost.Apply(ViewerCommand::QuadrupleSpeed);
@@ -173,6 +213,7 @@ TEST_F(ReplayViewerTest, EndsAtARecordedEscapeAndAtAGameOver) {
     const std::vector<ScriptRun> escaped = {{0, false, 300}, {0x10, true, 1}, {0, false, 500}};
     ReplayViewer stopped(9, escaped);
     ASSERT_TRUE(stopped.Begin());
+    TakeAllSnapshots(stopped);
     EXPECT_EQ(stopped.End(), WatchedEnd::Stopped);
     EXPECT_EQ(stopped.LastFrame(), 301u);
     EXPECT_EQ(Running.load(), 1) << "the game's end is the viewer's, not the program's";
@@ -201,6 +242,7 @@ TEST_F(ReplayViewerTest, ASnapshotPutsBackEveryRecordOfTheCore) {
 TEST_F(ReplayViewerTest, RevealDrawsHiddenBlocksOnlyIntoTheShownGrid) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
+    TakeAllSnapshots(viewer);
     viewer.SeekTo(viewer.LastFrame());
     const RecordBytes before = LiveRecords();
     const ScreenBuffer plain = viewer.Shown();
