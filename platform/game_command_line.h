@@ -97,9 +97,10 @@ constexpr const char* WidePanelHelp =
     "  --no-panel     a console 80 columns wide, no side panel (as without either)\n";
 constexpr const char* KeptHelp =
     "\n"
-    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, else\n"
+    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, an absolute path, else\n"
     "$XDG_DATA_HOME/zirk or ~/.local/share/zirk; %LOCALAPPDATA%\\ZIRK on Windows):\n"
-    "games/ holds each game as a key script, results.txt one line of results per game.\n";
+    "games/ holds each game as a key script, results.txt one line of results per game.\n"
+    "Back up the whole folder; a game cut short by a kill is kept as stopped.\n";
 
 // Printable ASCII as it is, anything else as '?': one line whatever the argument.
 template <typename Char>
@@ -174,10 +175,14 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             continue;
         }
         if (is("--no-panel") || is("--panel")) {
-            if (is("--panel") ? !result.ShowPanel : result.WidePanel) {
+            const bool panel = is("--panel");
+            if (panel ? result.WidePanel : !result.ShowPanel) {
+                return fail(std::string(panel ? "--panel" : "--no-panel") + " given twice");
+            }
+            if (panel ? !result.ShowPanel : result.WidePanel) {
                 return fail("--panel and --no-panel cannot be used together");
             }
-            (is("--panel") ? result.WidePanel : result.ShowPanel) = is("--panel");
+            (panel ? result.WidePanel : result.ShowPanel) = panel;
             continue;
         }
         if (is("--scores") || is("--rebuild-results")) {

@@ -25,7 +25,6 @@
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/key_release_notice.h"
 #include "platform/terminal/monotonic_clock.h"
-#include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"
@@ -166,7 +165,7 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    if (options_.Replay.Active) return options_.Replay.Seed;
+    if (options_.Replay.Active) return options_.Replay.Identity.Seed;
     return options_.FixedSeed ? *options_.FixedSeed : static_cast<uint32_t>(MonotonicMs());
 }
 
@@ -270,7 +269,7 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
 }
 
 PracticeSettings TerminalHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }

@@ -9,7 +9,7 @@
 #include "host/running.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/viewer_keys.h"
+#include "platform/terminal/viewer_key_events.h"
 
 namespace zirk {
 namespace {

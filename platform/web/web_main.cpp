@@ -18,6 +18,7 @@
 #include "host/side_panel.h"
 #include "script/key_script.h"
 #include "platform/web/frame_pacer.h"
+#include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
 #include "results/splits.h"
 #include "platform/web/sound_cues.h"
@@ -27,21 +28,16 @@
 #include "render/screen_buffer.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/panel_compose.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
 namespace {
 
 using namespace zirk;
-
-enum class PageState : int { Running = 0, GameOver = 1, Stopped = 2, FrameLimit = 3 };
-// By PageState: what window.zirk.ended() says, and the end in the state zirk-sim prints.
-constexpr const char* PageStateNames[] = {"running", "gameover", "escape", "frames"};
-static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1,
-              "PageStateNames needs a name for every PageState");
 
 // The page's console host and the state of its frame loop: one for the page's life.
 struct WebGame {
@@ -71,6 +67,8 @@ void AppendKeyHelp(std::string& out, const char* label, const char* action) {
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    // Step mode changes nothing in play, but such a game is not ranked with real ones.
+    if (BlockingInput) Game.Host.MarkStepped();
     Game.Cues.AfterFrame(Players[0]);
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;
@@ -168,6 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
                                             uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
     PracticeSettings practice = Game.Chosen;
+    bool stepped = false;
     if (script != nullptr) {
         KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
@@ -178,10 +177,11 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         runs = std::move(parsed.Script.Runs);
         // A record plays with the settings its seed line names, none for none.
         practice = parsed.Script.Practice;
+        stepped = parsed.Script.Stepped;
     }
     Game.Watch.Stop();
     Game.Host.SetPractice(practice);
-    PageKeptResults().GameStarted(SettingOfPractice(practice));
+    PageKeptResults().GameStarted(SettingWords(GameIdentity{seed, practice, stepped}));
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};
@@ -232,6 +232,10 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
     return Game.Text.c_str();
 }
 
+// Of each animation callback while watching: the time the viewer's snapshots may take, so
+// that drawing and the frame still fit well within a 60 Hz frame.
+constexpr double WatchSnapshotBudgetMs = 1;
+
 // One shown frame of the viewer, and how it left the watching.
 void WatchOneFrame() {
     const WebWatch::Outcome outcome = Game.Watch.Tick();
@@ -254,6 +258,7 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
             WatchOneFrame();
             ++ran;
         }
+        if (Game.State == PageState::Running) Game.Watch.TakeSnapshots(WatchSnapshotBudgetMs);
         return ran;
     }
     while (ran < due && Game.State == PageState::Running) {
@@ -277,9 +282,7 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
-    ComposeSidePanel(Players[0], Game.Panel);
-    ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
+    ComposePanel(Players[0], {Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr}, Game.Panel);
     return Game.Panel.Cells;
 }
 
@@ -346,7 +349,6 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_practice_title() {
 
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
 
-// The game so far as a key script for zirk-sim.
 // The game so far as a key script for zirk-sim; a watched game's record as it was given.
 EMSCRIPTEN_KEEPALIVE const char* zirk_record() {
     return Game.Watch.Active() ? Game.Watch.Script().c_str() : Game.Host.RecordScript();
