@@ -5,6 +5,7 @@
 //   ?script=S   a key script in zirk-sim's format plays instead of the keyboard
 //   ?frames=N   the game stops after N frames and stays on screen
 //   ?unpaced=1  frames run back to back, for measuring them
+//   ?desynchronized=1  the grid's canvas a low-latency one, for measuring key to screen
 //   #replay=S, #replay-z=Z   a game's record to watch (replay_link.js makes these)
 // Any of seed, script, replay and replay-z starts that game at once, without the start
 // screen; a plain address shows the start screen first.
@@ -489,7 +490,7 @@
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
       window.zirkPage.constants = constants;
-      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
+      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows, parameter('desynchronized') === '1');
       panel = new ZirkGridCanvas(panelCanvas, constants.panelColumns, constants.rows);
       sound = new ZirkSound(constants.soundCues);
       fit();
