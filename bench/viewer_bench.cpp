@@ -64,7 +64,7 @@ void BM_ViewerBegin(benchmark::State& state) {
     state.counters["snapshots"] = count;
     state.counters["heap_bytes_measured"] = static_cast<double>(heapBytes);
     state.counters["viewer_bytes"] = static_cast<double>(held);
-    state.counters["snapshot_bytes"] = sizeof(GameSnapshot);
+    state.counters["snapshot_bytes"] = sizeof(GameRecords);
     state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(lastFrame) * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["forty_minute_spacing"] = SpacingFor(FortyMinuteFrames, ReplayViewer::DefaultSnapshotCapacity);

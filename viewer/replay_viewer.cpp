@@ -5,18 +5,17 @@
 #include <type_traits>
 #include <utility>
 
-#include "game/game_records.h"
+#include "state/game_records.h"
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
 #include "viewer/stack_reveal.h"
 
 namespace zirk {
 
 static_assert(std::size(SpeedQuarters) == 5 && SpeedQuarters[NormalSpeedIndex] == 4);
 // Left as they are until a snapshot is taken into them, so an unused slot costs no resident memory.
-static_assert(std::is_trivially_default_constructible_v<GameSnapshot> && std::is_trivially_default_constructible_v<ScriptCursor>);
+static_assert(std::is_trivially_default_constructible_v<GameRecords> && std::is_trivially_default_constructible_v<ScriptCursor>);
 
 ReplayViewer::ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity,
                            const PracticeSettings& practice)
@@ -29,7 +28,7 @@ ReplayViewer::ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_
       aside_(std::make_unique<Snapshot>()) {}
 
 bool ReplayViewer::Begin() {
-    ResetGameRecords();
+    Records = GameRecords{};
     feed_.MoveTo({0, 0});
     count_ = 0;
     interval_ = FirstSnapshotInterval;
@@ -93,7 +92,7 @@ void ReplayViewer::Take(uint32_t frame) {
     if (count_ == capacity_) ThinOut();
     if (frame % interval_ != 0) return;  // between the kept ones once thinned
     Snapshot& snapshot = snapshots_[count_++];
-    snapshot.Records.Capture();
+    snapshot.Game = Records;
     snapshot.Cursor = feed_.Cursor();
 }
 
@@ -140,7 +139,7 @@ void ReplayViewer::SeekTo(uint32_t frame) {
     // Running on from where the game stands is cheaper when no snapshot lies between.
     if (frame_ > frame || frame_ < nearest) {
         const Snapshot& snapshot = snapshots_[index];
-        snapshot.Records.Restore();
+        Records = snapshot.Game;
         feed_.MoveTo(snapshot.Cursor);
         frame_ = FrameCounter;
     }

@@ -6,7 +6,7 @@
 #include "script/key_script.h"
 #include "render/screen_buffer.h"
 #include "state/clock.h"
-#include "viewer/game_snapshot.h"
+#include "state/game_records.h"
 #include "viewer/replay_feed.h"
 
 namespace zirk {
@@ -61,8 +61,8 @@ enum class WatchedEnd : uint8_t { GameOver, Stopped };
 //
 // The snapshots: one at frame 0 and one every SnapshotInterval frames, a fixed number of
 // them (128) made once, at construction. When a long game fills them, every other one is dropped
-// and the interval doubles, so memory stays fixed at 128 * sizeof(GameSnapshot) (35,616
-// bytes: about 4.6 MB) for a game of any length: every 3 s up to 6.4 minutes, every 24 s for a
+// and the interval doubles, so memory stays fixed at 128 snapshots of GameRecords (35,616
+// bytes each: about 4.6 MB) for a game of any length: every 3 s up to 6.4 minutes, every 24 s for a
 // 40-minute game. Nothing is allocated after construction.
 //
 // The snapshots are taken by a second run of the game, the scan, a few hundred frames at a
@@ -122,7 +122,7 @@ public:
 
 private:
     struct Snapshot {
-        GameSnapshot Records;
+        GameRecords Game;  // every record of the core, copied whole
         ScriptCursor Cursor;
     };
 

@@ -7,10 +7,11 @@
 
 #include "host/report.h"
 #include "script/text_output.h"
+#include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 
@@ -63,8 +64,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
 // file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
 // Returns its results line, or null for a game that never left Ready.
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
-    constexpr int GameOverState = 1, EscapeState = 2;
-    const GameEnding end = EndingOf(Players[0], state == GameOverState, state == EscapeState);
+    const auto ending = static_cast<PageState>(state);
+    const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
     if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, seedLine, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/key_record.h"
 #include "host/main_loop.h"
 #include "host/side_panel.h"

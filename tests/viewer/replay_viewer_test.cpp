@@ -15,7 +15,7 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "tests/support/key_stream.h"
 #include "tests/viewer/watched_game.h"
 
@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t GameSeed = 737;
 constexpr uint32_t GameFrames = 4000;
 
-// Every record of the core, listed here from the headers and not from the snapshot, so that
-// a record the snapshot leaves out shows.
+// Every record of the core by its own name, taken from the names and not from GameRecords, so
+// that a record a snapshot fails to put back shows, named.
 struct RecordView {
     const char* Name;
     const void* Address;
@@ -223,19 +223,18 @@ TEST_F(ReplayViewerTest, ASnapshotPutsBackEveryRecordOfTheCore) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
     viewer.SeekTo(2000);
-    GameSnapshot snapshot;
-    snapshot.Capture();
+    const GameRecords snapshot = Records;
     const RecordBytes taken = LiveRecords();
     viewer.SeekTo(2500);
     const RecordBytes later = LiveRecords();
 
     // Every byte of every record made different: one left out by the snapshot shows.
     for (const RecordView& record : CoreRecords) std::memset(const_cast<void*>(record.Address), 0xA5, record.Size);
-    snapshot.Restore();
+    Records = snapshot;
     ASSERT_EQ(DifferentRecords(LiveRecords(), taken), "");
     // Put back whole: the game runs on from it exactly as it did.
     viewer.SeekTo(2000);  // the viewer's own cursor, at 2000 again
-    snapshot.Restore();
+    Records = snapshot;
     viewer.SeekTo(2500);
     EXPECT_EQ(DifferentRecords(LiveRecords(), later), "");
 }
