@@ -146,6 +146,8 @@ function ZirkGridCanvas(canvas, columns, rows, desynchronized) {
       }
       drawCell(index, key);
     }
+    // Every cell looked at and drawn: nothing left behind.
+    if (indices === null) behind = false;
     return true;
   }
 
@@ -159,7 +161,7 @@ function ZirkGridCanvas(canvas, columns, rows, desynchronized) {
   // Cells left by a deadline, drawn now, until the next.
   this.behind = function () { return behind; };
   this.catchUp = function (cells, deadline) {
-    if (behind) behind = !draw(cells, null, columns * rows, deadline);
+    if (behind) draw(cells, null, columns * rows, deadline);
   };
 
   // The characters shown, one line per row, trailing spaces left off.

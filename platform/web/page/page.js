@@ -12,7 +12,7 @@
 (function (game) {
   var TimingCapacity = 1 << 17;
   // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
-  var DrawingBudgetMs = 2.5;
+  var DrawingBudgetMs = 2;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
