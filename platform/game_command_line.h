@@ -90,9 +90,10 @@ constexpr const char* PanelHelp = "  --no-panel     no side panel beside the gri
 constexpr const char* WidePanelHelp = "  --panel        a console 96 columns wide, with the side panel beside the grid\n";
 constexpr const char* KeptHelp =
     "\n"
-    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, else\n"
+    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, an absolute path, else\n"
     "$XDG_DATA_HOME/zirk or ~/.local/share/zirk; %LOCALAPPDATA%\\ZIRK on Windows):\n"
-    "games/ holds each game as a key script, results.txt one line of results per game.\n";
+    "games/ holds each game as a key script, results.txt one line of results per game.\n"
+    "Back up the whole folder; a game cut short by a kill is kept as stopped.\n";
 
 // Printable ASCII as it is, anything else as '?': one line whatever the argument.
 template <typename Char>

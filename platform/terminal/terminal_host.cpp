@@ -130,7 +130,7 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    if (options_.Replay.Active) return options_.Replay.Seed;
+    if (options_.Replay.Active) return options_.Replay.Identity.Seed;
     return options_.FixedSeed ? *options_.FixedSeed : static_cast<uint32_t>(MonotonicMs());
 }
 
@@ -234,7 +234,7 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
 }
 
 PracticeSettings TerminalHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }

@@ -20,6 +20,7 @@
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 #include "results/splits.h"
+#include "viewer/panel_compose.h"
 #include "viewer/stack_reveal.h"
 
 namespace zirk {
@@ -199,7 +200,7 @@ void WindowsConsoleHost::ShowTitle() {
 }
 
 PracticeSettings WindowsConsoleHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -263,7 +264,7 @@ BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
     }
 }
 
-uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Seed : ::GetTickCount(); }
+uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Identity.Seed : ::GetTickCount(); }
 
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {
@@ -389,9 +390,9 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 }
 
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
-    ComposeSidePanel(Players[0], panel_);
-    if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
-    if (watching_) DrawViewerStatus(viewerStatus_, panel_);
+    const bool recordFailed = options_.Recording != nullptr && options_.Recording->RecordFailed();
+    ComposePanel(Players[0], {Practice(), recordFailed, Paused, options_.Bests, watching_ ? &viewerStatus_ : nullptr},
+                 panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;
         std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line);

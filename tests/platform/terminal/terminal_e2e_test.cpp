@@ -1133,6 +1133,11 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         std::fputs("# seed abc\n00\n", bad);
         std::fclose(bad);
     }
+    const std::string extraSeed = ScratchPath("seed.keys");
+    if (std::FILE* bad = std::fopen(extraSeed.c_str(), "w")) {
+        std::fputs("# seed 1991 004\n00\n", bad);
+        std::fclose(bad);
+    }
     const struct {
         std::vector<std::string> Arguments;
         std::string Line;
@@ -1146,6 +1151,9 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         {{"--replay", damagedSeed},
          "zirk: script \"" + damagedSeed + "\", line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a "
          "number from 0 to 4294967295"},
+        {{"--replay", extraSeed},
+         "zirk: script \"" + extraSeed + "\", line 1: bad seed line \"# seed 1991 004\": after the number only the "
+         "line's end or a comma and any text"},
     };
     for (const auto& c : cases) {
         EmulatedTerminal terminal;
