@@ -19,6 +19,8 @@ public:
     // A game of this setting (its seed line's practice words) starts: the panel's bests.
     void GameStarted(std::string_view setting);
     const PersonalBests& Bests() const { return bests_; }
+    // Every game loaded and kept, in no particular order.
+    const std::vector<GameResult>& Games() const { return results_; }
 
     // The game that just ended, kept as file (a name made as the native homes make it):
     // its results line and the bests it set ("" for none), and it joins the results. False

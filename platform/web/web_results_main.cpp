@@ -7,6 +7,7 @@
 
 #include "host/report.h"
 #include "script/text_output.h"
+#include "platform/web/page_progress.h"
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
@@ -24,6 +25,7 @@ struct KeptGame {
     std::string NewBests;
     std::string Report;
     std::string List;
+    std::string Progress;
 };
 
 KeptGame Kept;
@@ -63,6 +65,12 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_new_bests() { return Kept.NewBests.c_
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_list() {
     Kept.List = Results.ListJson();
     return Kept.List.c_str();
+}
+
+// Every kept game's values over time, for the progress view: ProgressJson's text.
+EMSCRIPTEN_KEEPALIVE const char* zirk_progress() {
+    Kept.Progress = ProgressJson(Results.Games());
+    return Kept.Progress.c_str();
 }
 
 }  // extern "C"

@@ -104,11 +104,22 @@ var ZirkKeptGames = (function () {
       });
       if (line === null) return null;  // never left Ready
       usedNames[current] = true;
-      var record = { file: current, script: script, line: line, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
+      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(current, line);
+      var record = { file: current, script: script, line: line, report: text(game._zirk_kept_report()), newBests: newBests };
       games[current] = record;
       store(record);
       render();
       return record;
+    }
+
+    // A game first in its table is a new best even where no single best moved (a level
+    // above the best game's at the same grade): "New best: first place, level 123".
+    function firstPlaceLine(file, line) {
+      var first = JSON.parse(text(game._zirk_kept_list())).tables.some(function (table) {
+        return table.games.length > 0 && table.games[0].file === file;
+      });
+      var level = / level=(\d+) /.exec(line);
+      return first && level ? 'New best: first place, level ' + level[1] : '';
     }
 
     function gameEnded() {

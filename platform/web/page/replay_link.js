@@ -5,6 +5,9 @@
 var ZirkReplayLink = (function () {
   var PlainLimit = 2000;      // bytes of script sent as it is
   var UrlLimit = 2 * 1024 * 1024;
+  // What a link whose game cannot be read says, whatever is wrong inside it.
+  var DamagedText = 'This link is damaged: the game in it cannot be read, perhaps because the link was cut short ' +
+    'or changed when it was copied. Ask for the link again, or open the game\'s .keys file.';
 
   function toBase64Url(bytes) {
     var binary = '';
@@ -24,6 +27,7 @@ var ZirkReplayLink = (function () {
 
   return {
     UrlLimit: UrlLimit,
+    DamagedText: DamagedText,
     // The link that replays script from this page; throws when it would pass the limit.
     make: async function (pageAddress, script) {
       var bytes = new TextEncoder().encode(script);
@@ -41,7 +45,7 @@ var ZirkReplayLink = (function () {
       try {
         return await through(new DecompressionStream('deflate-raw'), fromBase64Url(parameters.get('replay-z')));
       } catch (failure) {
-        throw new Error('this link\'s game is damaged (cut short when copied?)');
+        throw new Error(DamagedText);
       }
     },
   };
