@@ -1,8 +1,8 @@
 // What a screen reader hears of a game, through a polite aria-live region: the level as it
-// changes (at most one level every LevelPause ms, the latest), and at once a new section
-// or grade. The values are the module's, read after the frames of each animation callback.
+// changes (at most one level every LevelPause frames of the game, the latest), and at once
+// a new section or grade. The values are the module's, read after each animation callback.
 var ZirkAnnouncer = (function () {
-  var LevelPause = 2000;  // ms between two levels said: a level a piece would drown the rest
+  var LevelPause = 120;   // frames (2 s) between two levels said: a level a piece would drown the rest
   var LogLength = 200;    // announcements kept for tests
   var SectionLevels = 100, LastLevel = 999;
 
@@ -39,7 +39,7 @@ var ZirkAnnouncer = (function () {
     function check() {
       var mode = page.mode();
       if (mode !== 'playing' && mode !== 'watching' && mode !== 'scripted') return;
-      var now = read(), time = performance.now(), parts = [];
+      var now = read(), time = game._zirk_frames(), parts = [];
       if (last === null) {
         parts.push('Level ' + now.level, sectionWords(now.section), 'grade ' + now.grade);
         levelSaidAt = time;

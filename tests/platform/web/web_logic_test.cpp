@@ -7,6 +7,7 @@
 #include "script/key_script.h"
 #include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
+#include "platform/web/page_progress.h"
 #include "platform/web/page_record.h"
 #include "platform/web/page_results.h"
 #include "platform/web/sound_cues.h"
@@ -288,6 +289,48 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     // The practice game set no best of the real game.
     loaded.GameStarted("");
     EXPECT_EQ(loaded.Bests().Grade, 3);
+}
+
+// The progress view's games in the order they were played, whatever order the browser
+// handed them back in, with each section's best as it stood after each game and the game
+// that held it; a practice game in a setting of its own.
+TEST(PageProgressTest, GamesInOrderWithTheBestOfEachSectionAfterEach) {
+    const auto game = [](const char* file, uint16_t level, uint8_t firstSectionSeconds, const char* setting) {
+        GameResult result;
+        result.File = file;
+        result.When = WhenOfFileName(file);
+        result.Level = level;
+        result.Setting = setting;
+        if (firstSectionSeconds != 0) result.Sections[0] = GameClock{1, firstSectionSeconds, 0};
+        return result;
+    };
+    const std::vector<GameResult> results = {
+        game("20270104-100200-000.keys", 130, 5, ""),
+        game("20270104-100000-000.keys", 50, 0, ""),
+        game("20270104-100100-000.keys", 120, 10, ""),
+        game("20270104-100300-000.keys", 110, 20, "practice visible"),
+    };
+    const std::string json = ProgressJson(results);
+    const std::string real = json.substr(0, json.find("practice visible"));
+    // Oldest first: level 50 (no section), 120 (1:10), 130 (1:05, the best from then on).
+    EXPECT_LT(real.find("\"level\":50,"), real.find("\"level\":120,")) << json;
+    EXPECT_LT(real.find("\"level\":120,"), real.find("\"level\":130,")) << json;
+    EXPECT_NE(real.find("\"level\":50,\"time\":0,\"timeText\":\"00:00:00\",\"sections\":[null,"), std::string::npos) << json;
+    EXPECT_NE(real.find("\"sections\":[4200,null,null,null,null,null,null,null,null,null],"
+                        "\"bestSections\":[4200,null,null,null,null,null,null,null,null,null],\"bestGames\":[1,null"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(real.find("\"sections\":[3900,null,null,null,null,null,null,null,null,null],"
+                        "\"bestSections\":[3900,null,null,null,null,null,null,null,null,null],\"bestGames\":[2,null"),
+              std::string::npos)
+        << json;
+    // The practice game's best is its own, not the real game's.
+    EXPECT_NE(json.find("{\"setting\":\"practice visible\",\"games\":[{\"file\":\"20270104-100300-000.keys\""),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"bestSections\":[4800,null,null,null,null,null,null,null,null,null],\"bestGames\":[0,null"),
+              std::string::npos)
+        << json;
 }
 
 }  // namespace
