@@ -141,11 +141,22 @@ test('a screen reader hears the level, the section and the grade as they change,
   assert.equal(await region.count(), 1);
   assert.equal(said[0], 'Level 0, section 1 of 10, levels 0 to 99, grade 9.');
   assert.ok(said.some((words) => /^Level 1\d\d, section 2 of 10, levels 100 to 199/.test(words)), said.join(' | '));
-  assert.ok(said.some((words) => /grade 8\.$/.test(words)), 'a grade as it changes');
-  assert.ok(said.filter((words) => /^Level \d+\.$/.test(words)).length >= 2, 'the level as it rises');
+  // Unpaced, several frames run in one callback: a grade is said, not each one on the way.
+  assert.ok(said.some((words, i) => i > 0 && /grade [1-8]\.$/.test(words)), 'a grade as it changes');
   assert.match(said.at(-1), /^The game ended at level 167, grade 6\.$/);
   assert.equal(await region.textContent(), said.at(-1));
 
+  // Paced, the level alone as it rises, a level a piece, and never more often than every
+  // two seconds of the game: an untouched game tops out near level 11 in about 12 s.
+  const paced = await openPage(context, pageAddress(base, { seed: 0 }));
+  await paced.page.waitForFunction(() => window.zirk.ended() !== 'running', null, Patience);
+  const levels = (await paced.page.evaluate(() => window.zirk.announced())).filter((words) => /^Level \d+\.$/.test(words));
+  assert.ok(levels.length >= 2 && levels.length <= 6, levels.join(' | '));
+  await paced.page.close();
+
+  // The report's dialog closed, a touch shows the buttons.
+  await page.keyboard.press('Escape');
+  await page.locator('#dialog').waitFor({ state: 'hidden', ...Patience });
   await page.locator('#view').tap();
   for (const name of ['Shift left', 'Shift right', 'Drop and lock', 'Drop', 'Turn counter-clockwise', 'Turn clockwise', 'Pause']) {
     await page.getByRole('button', { name, exact: true }).waitFor({ state: 'visible', ...Patience });
