@@ -32,4 +32,13 @@ void ApplyControlEvents(const ControlEvents& events) {
     Paused = PausedAfter(events, Paused);
 }
 
+void DropStepEvents(ControlEvents& events) {
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < events.Count; ++i) {
+        const ControlEvent event = events.Events[i];
+        if (event != ControlEvent::StepFrames && event != ControlEvent::RunFrames) events.Events[kept++] = event;
+    }
+    events.Count = kept;
+}
+
 }  // namespace zirk

@@ -33,6 +33,9 @@ struct ControlEvents {
 // Escape also ends a pause, so that the game's last frame runs as it always does.
 void ApplyControlEvents(const ControlEvents& events);
 
+// Takes F3 and F4 out of a frame's events, for a game that must run at its own pace.
+void DropStepEvents(ControlEvents& events);
+
 // Whether the game is paused once these events are applied to a game paused or not: a
 // backend that records its frames as it samples them records only the frames that run.
 bool PausedAfter(const ControlEvents& events, bool paused);

@@ -1,23 +1,12 @@
 #include "host/key_bindings.h"
 
-#include "state/input_state.h"
-
 namespace zirk {
-
-const GameActionInfo GameActions[GameActionCount] = {
-    {"left", GameAction::Left, {KeyBits::Left, KeyBits::Left}, "Left"},
-    {"right", GameAction::Right, {KeyBits::Right, KeyBits::Right}, "Right"},
-    {"soft-drop", GameAction::SoftDrop, {KeyBits::Down, KeyBits::Down}, "Down"},
-    {"hard-drop", GameAction::HardDrop, {KeyBits::Up, KeyBits::Up}, "Up"},
-    {"turn-left", GameAction::TurnLeft, {KeyBits::A, KeyBits::D}, "a d"},
-    {"turn-right", GameAction::TurnRight, {KeyBits::S, KeyBits::S}, "s"},
-    {"pause", GameAction::Pause, {0, 0}, "p"},
-};
 
 namespace {
 
 constexpr std::string_view Blanks = " \t";
-constexpr std::string_view ActionList = "left, right, soft-drop, hard-drop, turn-left, turn-right, pause";
+// The one line of zirk.conf that is not an action: the rankings server's address.
+constexpr std::string_view BoardLineName = "board";
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
@@ -32,6 +21,13 @@ std::string_view NextWord(std::string_view& text) {
     const std::string_view word = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
     return word;
+}
+
+// "left, right, ...": every action's name, in GameActions order.
+std::string ActionNames() {
+    std::string names;
+    for (const GameActionInfo& info : GameActions) names += (names.empty() ? "" : ", ") + std::string(info.Name);
+    return names;
 }
 
 uint8_t ActionNamed(std::string_view name) {
@@ -95,6 +91,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
     KeyBindings file;  // the actions the file names, with their keys and lines
     uint32_t lineOfKey[KeyCount] = {};
     uint32_t lineNumber = 0;
+    std::string boardAddress;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
@@ -109,10 +106,15 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
             return Refused(lineNumber, "expected \"action = key ...\", found " + Shown(line));
         }
         const std::string_view actionName = Trimmed(line.substr(0, equals));
+        if (actionName == BoardLineName) {
+            if (!boardAddress.empty()) return Refused(lineNumber, "board is given twice");
+            boardAddress = Trimmed(line.substr(equals + 1));
+            if (boardAddress.empty()) return Refused(lineNumber, "board has no address");
+            continue;
+        }
         const uint8_t action = ActionNamed(actionName);
         if (action == NoAction) {
-            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " +
-                                           std::string(ActionList) + ")");
+            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " + ActionNames() + ")");
         }
         const char* name = GameActions[action].Name;
         if (file.Lines[action] != 0) {
@@ -168,6 +170,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
         }
     }
     FillLookUp(bindings);
+    result.BoardAddress = boardAddress;
     result.Ok = true;
     return result;
 }

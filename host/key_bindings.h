@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "host/key_names.h"
+#include "state/input_state.h"
 
 namespace zirk {
 
@@ -21,8 +23,25 @@ struct GameActionInfo {
 
 // In GameAction order. The counter-clockwise turn has two bits, so that two of its keys
 // pressed one after the other are two presses, as A and D always were.
-extern const GameActionInfo GameActions[7];
-constexpr size_t GameActionCount = 7;
+inline constexpr GameActionInfo GameActions[] = {
+    {"left", GameAction::Left, {KeyBits::Left, KeyBits::Left}, "Left"},
+    {"right", GameAction::Right, {KeyBits::Right, KeyBits::Right}, "Right"},
+    {"soft-drop", GameAction::SoftDrop, {KeyBits::Down, KeyBits::Down}, "Down"},
+    {"hard-drop", GameAction::HardDrop, {KeyBits::Up, KeyBits::Up}, "Up"},
+    {"turn-left", GameAction::TurnLeft, {KeyBits::A, KeyBits::D}, "a d"},
+    {"turn-right", GameAction::TurnRight, {KeyBits::S, KeyBits::S}, "s"},
+    {"pause", GameAction::Pause, {0, 0}, "p"},
+};
+constexpr size_t GameActionCount = std::size(GameActions);
+
+constexpr bool EachEntryIsItsAction() {
+    for (size_t i = 0; i < GameActionCount; ++i) {
+        if (static_cast<size_t>(GameActions[i].Action) != i) return false;
+    }
+    return true;
+}
+static_assert(EachEntryIsItsAction(), "GameActions entry i must be GameAction i");
+static_assert(GameActions[GameActionCount - 1].Action == GameAction::Pause, "GameActions needs every GameAction");
 constexpr uint8_t NoAction = 0xFF;
 
 // The keys in force: each action's keys, where they came from, and the reverse look-up a
@@ -50,12 +69,14 @@ struct KeyBindingsParse {
     uint32_t Line = 0;    // the line at fault, from 1
     std::string Problem;  // what is wrong with it, one line
     KeyBindings Bindings;
+    std::string BoardAddress;  // a "board = URL" line's rankings server; empty without one
 };
 
 // Reads zirk.conf's text: lines "action = key key ...", blank lines, and '#' comments.
 // An action named in the file takes exactly the keys given, and a key it takes leaves the
 // action that had it by default. Refused: an unknown action or key, an action named
 // twice or with no key, a key given twice, Escape, F3 or F4, an action left with no key.
+// One more line, "board = URL", names the rankings server the game sends its games to.
 KeyBindingsParse ParseKeyBindings(std::string_view text);
 
 // The keys in force as zirk.conf lines, each saying where it came from, and the fixed

@@ -38,6 +38,8 @@ struct GameCommandLine {
 namespace command_line {
 
 constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n"
+                                      "       zirk [--board URL] --ranked | --daily [--record FILE] [--no-panel]\n"
+                                      "       zirk [--board URL] --join NAME | --submit N|last|best|pending\n"
                                       "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
@@ -103,9 +105,11 @@ std::string Shown(std::basic_string_view<Char> argument) {
 }  // namespace command_line
 
 // Called by main before the console is touched. hasPanel: the game draws a side panel, so
-// --no-panel is an option. A bad command line gets one line on standard error and status 2.
+// --no-panel is an option. homeHelp: the options a home adds, for --help. A bad command line
+// gets one line on standard error and status 2.
 template <typename Char>
-GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bool hasPanel) {
+GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bool hasPanel,
+                                           const char* homeHelp = nullptr) {
     GameCommandLine<Char> result;
     const auto fail = [&](const std::string& problem) {
         result.ExitStatus = RefuseInput(problem + " (see zirk --help)");
@@ -133,6 +137,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(command_line::ViewerHelp, stdout);
                 // Only the terminal game offers another game after the report.
                 if (hasPanel) std::fputs(command_line::PlayAgainHelp, stdout);
+                if (homeHelp != nullptr) std::fputs(homeHelp, stdout);
                 std::fputs(command_line::KeptHelp, stdout);
                 std::fputs(command_line::HelpEnd, stdout);
             }
@@ -162,10 +167,12 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             continue;
         }
         if (hasPanel && is("--no-panel")) {
+            if (!result.ShowPanel) return fail("--no-panel given twice");
             result.ShowPanel = false;
             continue;
         }
         if (!hasPanel && is("--panel")) {
+            if (result.WidePanel) return fail("--panel given twice");
             result.WidePanel = true;
             continue;
         }

@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "host/console_host.h"
+#include "platform/store/results_summary.h"
 #include "script/key_script.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 namespace {
@@ -106,6 +107,7 @@ void GameKeeper::FinishRecordFile() {
 }
 
 void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
+    lastKept_.clear();
     if (record_) record_->Finish();
     FinishRecordFile();
     if (!gameFile_.IsOpen()) return;
@@ -130,11 +132,15 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
         problems_.push_back("game " + std::to_string(games_) + " was kept as " + result.File +
                             ", but not its results line (made again next time): " + error);
     }
+    lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
+    // While the index is made again the bests are not known: none is named.
+    if (store_.Rebuilding()) return;
     const std::string line = NewBestsLine(before, result);
     if (!line.empty()) host.KeepNote(line.c_str());
     results_.push_back(std::move(result));
+    results_ = SummaryOf(results_);  // as few as a start reads, however long the run
     bests_ = BestsOf(results_, "");
 }
 

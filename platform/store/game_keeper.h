@@ -45,6 +45,10 @@ public:
     bool RecordsWhole() const { return failedRecord_.empty(); }
     const std::string& FailedRecord() const { return failedRecord_; }
 
+    // The file name in the games folder of the game that ended last, when it was kept;
+    // empty before its end and when it was not.
+    const std::string& LastKeptFile() const { return lastKept_; }
+
     // --record FILE's n-th game (from 1): FILE, then FILE-2, ... before its extension.
     static std::string RecordPathOf(const std::string& path, int game);
 
@@ -69,6 +73,7 @@ private:
     std::string setting_;    // its words after the comma
     bool firstLineDone_ = false;
     std::vector<std::string> problems_;
+    std::string lastKept_;
 };
 
 }  // namespace zirk

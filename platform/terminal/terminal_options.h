@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/key_bindings.h"
@@ -12,7 +14,7 @@ struct PersonalBests;
 // How the terminal game runs, from its command line.
 struct TerminalOptions {
     bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
-    bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
+    bool PlayAgain = true;  // the report box offers another game; one game with --replay
     ReplayOptions Replay;   // --replay
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     // The bests the panel's splits compare with, kept up to date between games; none: no splits.
@@ -20,6 +22,10 @@ struct TerminalOptions {
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;
+    // A ranked game's seed, from the board's ticket; none: the clock's, as always.
+    std::optional<uint32_t> FixedSeed;
+    // F3 and F4 step and run; a ranked game plays at the game's own pace, so without them.
+    bool StepMode = true;
 };
 
 }  // namespace zirk

@@ -175,8 +175,12 @@ function keptGame(minute, values) {
   return { file, script: `# seed ${minute}\n00*10\n`, line, report: '', newBests: '' };
 }
 
-// Puts games in the browser's store, as a player's earlier visits left them, and reloads.
-async function withKeptGames(page, games) {
+// Puts games in the browser's store as a page from before the kept games' index left them
+// (its first version: each game's record with its results line), from a page of the same
+// site that is not the game, before the game's page first opens the store.
+async function keptBefore(context, games) {
+  const page = await context.newPage();
+  await page.goto(new URL('icon.svg', base).href);
   await page.evaluate((records) => new Promise((done, fail) => {
     const request = indexedDB.open('zirk', 1);
     request.onupgradeneeded = () => request.result.createObjectStore('games', { keyPath: 'file' });
@@ -187,6 +191,7 @@ async function withKeptGames(page, games) {
       transaction.onerror = () => fail(transaction.error);
     };
   }), games);
+  await page.close();
 }
 
 test('faults of the page: the keys in force, a link\'s own settings, a damaged link, the practice words, a first place', async (t) => {
@@ -252,14 +257,13 @@ test('faults of the page: the keys in force, a link\'s own settings, a damaged l
 
   await t.test('a game that takes first place at an equal grade is a new best', async () => {
     const context = await browser.newContext();
-    const { page } = await openPage(context, base);
     // The best so far: grade 9 at level 1.
-    await withKeptGames(page, [keptGame(0, { grade: '9', level: 1, sections: [] })]);
+    await keptBefore(context, [keptGame(0, { grade: '9', level: 1, sections: [] })]);
     const played = await openPage(context, pageAddress(base, { seed: 0 }));
     // A key, so that the game counts as played.
     await played.page.keyboard.press('ArrowUp');
     await played.page.waitForFunction(() => window.zirk.mode() === 'ended', null, Patience);
-    await played.page.waitForFunction(() => window.zirk.kept.writing() === 0 && window.zirk.kept.games().length === 2, null, Patience);
+    await played.page.waitForFunction(() => window.zirk.kept.writing() === 0 && window.zirk.kept.count() === 2, null, Patience);
     const state = await played.page.evaluate(() => window.zirk.state().player);
     assert.equal(state.Grade, 0, 'the same grade as the best game');
     assert.equal(await played.page.locator('#note').textContent(), `New best: first place, level ${state.Level}`);
@@ -282,9 +286,8 @@ test('the progress view draws ten kept games: level and grade, the best of each 
   ];
   const frames = (clock) => { const [m, s, h] = clock.split(':').map(Number); return (m * 60 + s) * 60 + Math.round((h * 60) / 100); };
   const context = await browser.newContext();
-  let { page } = await openPage(context, base);
-  await withKeptGames(page, games.map((values, i) => keptGame(i, values)));
-  ({ page } = await openPage(context, base));
+  await keptBefore(context, games.map((values, i) => keptGame(i, values)));
+  const { page } = await openPage(context, base);
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.click('#zirk-progress-open');

@@ -1,11 +1,12 @@
 // The progress view: the kept games of one setting over time, drawn by the page as SVG
 // charts (each game's level and grade; the best time of each section as it stood after
-// each game) with the table of best sections. The values are the module's (zirk_progress,
-// from the results lines the kept games loaded); the view is drawn when it opens.
+// each game) with the table of best sections. The games are the kept games' index records
+// (kept_games.js's index(): date, grade, level, time, section times, setting), read when
+// the view opens.
 var ZirkProgress = (function () {
   var Svg = 'http://www.w3.org/2000/svg';
   var Chart = { width: 640, height: 220, left: 46, right: 46, top: 12, bottom: 28 };
-  var LevelCap = 999, SectionCount = 10, SectionLevels = 100;
+  var LevelCap = 999, SectionCount = 10, SectionLevels = 100, GradeCount = 18;
   var FramesPerSecond = 60;
   // Console colours (palette.js) of the lines: level, grade, then the sections in turn;
   // the sections' lines are dashed in turn too, so that no colour alone tells them apart.
@@ -23,6 +24,31 @@ var ZirkProgress = (function () {
     return section * SectionLevels + '-' + Math.min((section + 1) * SectionLevels - 1, LevelCap);
   }
   function dateText(when) { return when.slice(0, 10) + ' ' + when.slice(11, 16); }
+
+  // The index records by setting (the real game's first), each setting's games oldest first
+  // (file names sort by time), with each section's best as it stood after each game and the
+  // game that held it (the first to reach it, as the bests count).
+  function gamesBySetting(records) {
+    var settings = {};
+    records.forEach(function (record) { (settings[record.setting] = settings[record.setting] || []).push(record); });
+    return Object.keys(settings).sort().map(function (setting) {
+      var bests = new Array(SectionCount).fill(null), holders = new Array(SectionCount).fill(null);
+      var games = settings[setting].sort(function (a, b) { return a.file < b.file ? -1 : a.file > b.file ? 1 : 0; });
+      return {
+        setting: setting,
+        games: games.map(function (record, i) {
+          record.sectionFrames.forEach(function (frames, section) {
+            if (frames !== null && (bests[section] === null || frames < bests[section])) {
+              bests[section] = frames;
+              holders[section] = i;
+            }
+          });
+          return { file: record.file, when: record.date, grade: record.gradeIndex, gradeText: record.grade, level: record.level,
+                   time: record.timeFrames, sections: record.sectionFrames, bestSections: bests.slice(), bestGames: holders.slice() };
+        }),
+      };
+    });
+  }
 
   function node(name, attributes, parent) {
     var made = document.createElementNS(Svg, name);
@@ -181,8 +207,9 @@ var ZirkProgress = (function () {
     var settingShown = '';
     var drawn = Promise.resolve();
 
+    var records = [];
     function render() {
-      var data = JSON.parse(game.UTF8ToString(game._zirk_progress()));
+      var data = { settings: gamesBySetting(records.map(function (record) { return Object.assign({}, record); })) };
       view.textContent = '';
       var title = document.createElement('h1');
       title.textContent = 'ZIRK Progress';
@@ -221,7 +248,7 @@ var ZirkProgress = (function () {
         view.appendChild(summary);
         var heading = document.createElement('h2');
         heading.textContent = 'Level and grade of each game';
-        view.append(heading, levelChart(games, colours, data.grades || 18));
+        view.append(heading, levelChart(games, colours, GradeCount));
         var sections = document.createElement('h2');
         sections.textContent = 'Best time of each section';
         view.append(sections, sectionChart(games, colours));
@@ -245,10 +272,11 @@ var ZirkProgress = (function () {
       }
       page.keepPause(true);
       view.hidden = false;
-      // Every kept game, once the store has given them to the module.
+      // Every kept game's index record, as the store holds them.
       var kept = window.zirk && window.zirk.kept;
-      drawn = (kept ? kept.loaded() : Promise.resolve()).catch(function () {}).then(function () {
+      drawn = (kept ? kept.index() : Promise.resolve([])).catch(function () { return []; }).then(function (read) {
         if (view.hidden) return;
+        records = read;
         render();
         view.querySelector('button[name=close]').focus();
       });

@@ -7,7 +7,6 @@
 #include "script/key_script.h"
 #include "platform/web/cell_changes.h"
 #include "platform/web/frame_pacer.h"
-#include "platform/web/page_progress.h"
 #include "platform/web/page_record.h"
 #include "platform/web/page_results.h"
 #include "platform/web/sound_cues.h"
@@ -270,10 +269,12 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     const std::string kept = line;
     ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, 2, 3000, "# seed 2, practice visible",
                              "20261219-050100-000.keys", line, newBests));
-    const std::string both = kept + "\n" + line + "\nnot a results line\n";
 
+    // Read a part at a time, as the page reads its index.
     PageResults loaded;
-    loaded.Load(both);
+    loaded.Add(kept + "\n");
+    loaded.Add(line + "\nnot a results line\n");
+    EXPECT_EQ(loaded.Count(), 2u);
     const std::string list = loaded.ListJson();
     EXPECT_EQ(list, results.ListJson());
     EXPECT_NE(list.find("{\"setting\":\"\",\"games\":[{\"file\":\"20261219-050000-000.keys\",\"row\":\"6  level 30"),
@@ -291,46 +292,40 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     EXPECT_EQ(loaded.Bests().Grade, 3);
 }
 
-// The progress view's games in the order they were played, whatever order the browser
-// handed them back in, with each section's best as it stood after each game and the game
-// that held it; a practice game in a setting of its own.
-TEST(PageProgressTest, GamesInOrderWithTheBestOfEachSectionAfterEach) {
-    const auto game = [](const char* file, uint16_t level, uint8_t firstSectionSeconds, const char* setting) {
-        GameResult result;
-        result.File = file;
-        result.When = WhenOfFileName(file);
-        result.Level = level;
-        result.Setting = setting;
-        if (firstSectionSeconds != 0) result.Sections[0] = GameClock{1, firstSectionSeconds, 0};
-        return result;
-    };
-    const std::vector<GameResult> results = {
-        game("20270104-100200-000.keys", 130, 5, ""),
-        game("20270104-100000-000.keys", 50, 0, ""),
-        game("20270104-100100-000.keys", 120, 10, ""),
-        game("20270104-100300-000.keys", 110, 20, "practice visible"),
-    };
-    const std::string json = ProgressJson(results);
-    const std::string real = json.substr(0, json.find("practice visible"));
-    // Oldest first: level 50 (no section), 120 (1:10), 130 (1:05, the best from then on).
-    EXPECT_LT(real.find("\"level\":50,"), real.find("\"level\":120,")) << json;
-    EXPECT_LT(real.find("\"level\":120,"), real.find("\"level\":130,")) << json;
-    EXPECT_NE(real.find("\"level\":50,\"time\":0,\"timeText\":\"00:00:00\",\"sections\":[null,"), std::string::npos) << json;
-    EXPECT_NE(real.find("\"sections\":[4200,null,null,null,null,null,null,null,null,null],"
-                        "\"bestSections\":[4200,null,null,null,null,null,null,null,null,null],\"bestGames\":[1,null"),
-              std::string::npos)
-        << json;
-    EXPECT_NE(real.find("\"sections\":[3900,null,null,null,null,null,null,null,null,null],"
-                        "\"bestSections\":[3900,null,null,null,null,null,null,null,null,null],\"bestGames\":[2,null"),
-              std::string::npos)
-        << json;
-    // The practice game's best is its own, not the real game's.
-    EXPECT_NE(json.find("{\"setting\":\"practice visible\",\"games\":[{\"file\":\"20270104-100300-000.keys\""),
-              std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"bestSections\":[4800,null,null,null,null,null,null,null,null,null],\"bestGames\":[0,null"),
-              std::string::npos)
-        << json;
+// A name another tab took first moves the game to the next one; a game the browser could
+// not keep leaves the results and the bests; the index record has what a progress chart reads.
+TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
+    PageResults results;
+    std::string line, newBests;
+    PlayerState player = PlayedTo(150, 4);
+    player.Grading.SectionTimes[0] = GameClock{0, 40, 12};
+    player.Clock = GameClock{1, 2, 3};
+    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, 7, 4000, "# seed 7", "20261219-050000-000.keys", line, newBests));
+    const std::string first = line;
+    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, 8, 8000, "# seed 8", "20261219-050000-001.keys", line,
+                             newBests));
+    results.GameStarted("");
+    EXPECT_EQ(results.Bests().Grade, 6);
+
+    EXPECT_FALSE(results.Rename("20261219-060000-000.keys", "20261219-060000-001.keys"));
+    EXPECT_FALSE(results.Rename("20261219-050000-000.keys", "../evil.keys"));
+    ASSERT_TRUE(results.Rename("20261219-050000-000.keys", "20261219-050000-002.keys"));
+    EXPECT_EQ(results.IndexRecordOf("20261219-050000-000.keys"), "");
+    const std::string record = results.IndexRecordOf("20261219-050000-002.keys");
+    std::string movedLine = first;
+    movedLine.replace(movedLine.find("05:00:00.000Z"), 13, "05:00:00.002Z");
+    movedLine.replace(movedLine.find("050000-000"), 10, "050000-002");
+    EXPECT_EQ(record, "{\"file\":\"20261219-050000-002.keys\",\"line\":\"" + movedLine +
+                          "\",\"date\":\"2026-12-19T05:00:00.002Z\",\"setting\":\"\",\"end\":\"topout\","
+                          "\"grade\":\"5\",\"gradeIndex\":4,\"level\":150,\"score\":0,\"time\":\"01:02:05\","
+                          "\"timeFrames\":3723,\"sections\":[\"00:40:20\",null,null,null,null,null,null,null,null,null],"
+                          "\"sectionFrames\":[2412,null,null,null,null,null,null,null,null,null]}");
+    EXPECT_EQ(IndexRecordOfLine(movedLine), record);
+    EXPECT_EQ(IndexRecordOfLine("not a line"), "");
+
+    results.Forget("20261219-050000-001.keys");
+    EXPECT_EQ(results.Count(), 1u);
+    EXPECT_EQ(results.Bests().Grade, 4);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "platform/board/board_client.h"
+
+#include <curl/curl.h>
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace zirk::board {
+namespace {
+
+// A board verifies a record before it answers: up to 10 s of play, and its queue.
+constexpr long SubmitTimeoutSeconds = 60;
+constexpr long RequestTimeoutSeconds = 15;
+constexpr long ConnectTimeoutSeconds = 5;
+// More than any answer of the board's; a longer one is cut off, not kept whole.
+constexpr size_t ReplyLimit = 1u << 20;
+
+size_t KeepBody(char* bytes, size_t size, size_t count, void* context) {
+    std::string& body = *static_cast<std::string*>(context);
+    const size_t length = size * count;
+    if (body.size() + length > ReplyLimit) return 0;
+    body.append(bytes, length);
+    return length;
+}
+
+// The board's one line from a JSON error body, else a line of its status.
+std::string ProblemOf(long status, const std::string& body) {
+    const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    if (answer.is_object() && answer.contains("error") && answer["error"].is_string()) {
+        return answer["error"].get<std::string>();
+    }
+    return "the board answered " + std::to_string(status);
+}
+
+struct CurlStarted {
+    CurlStarted() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+}  // namespace
+
+bool NormalBoardAddress(const std::string& given, std::string& address, std::string& problem) {
+    const std::string_view text = given;
+    if (text.substr(0, 7) != "http://" && text.substr(0, 8) != "https://") {
+        problem = "the board's address must start with http:// or https://";
+        return false;
+    }
+    address = given;
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    if (address.find_first_of(" \t\r\n") != std::string::npos || address.size() <= 8) {
+        problem = "the board's address is not an address";
+        return false;
+    }
+    return true;
+}
+
+BoardClient::BoardClient(std::string address) : address_(std::move(address)) {
+    static const CurlStarted started;
+    (void)started;
+}
+
+BoardReply BoardClient::Post(const std::string& path, const std::string& key, const std::string& body,
+                             const char* contentType, long timeoutSeconds) {
+    BoardReply reply;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        reply.Problem = "cannot start an HTTP request";
+        return reply;
+    }
+    const std::string url = address_ + path;
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, (std::string("Content-Type: ") + contentType).c_str());
+    if (!key.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + key).c_str());
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.Body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // The key goes to the board named and nowhere else.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK) {
+        reply.Problem = "cannot reach the board at " + address_ + ": " +
+                        (errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+    } else {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
+        if (!reply.Ok()) reply.Problem = ProblemOf(reply.Status, reply.Body);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+BoardReply BoardClient::Join(const std::string& name, std::string& key) {
+    BoardReply reply = Post("/api/players", "", nlohmann::json{{"name", name}}.dump(), "application/json",
+                            RequestTimeoutSeconds);
+    if (!reply.Ok()) return reply;
+    const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("key") || !answer["key"].is_string()) {
+        reply.Status = 0;
+        reply.Problem = "the board's answer holds no key";
+        return reply;
+    }
+    key = answer["key"].get<std::string>();
+    return reply;
+}
+
+BoardReply BoardClient::TakeTicket(const std::string& key, bool daily, Ticket& ticket) {
+    BoardReply reply = Post(daily ? "/api/tickets?daily=1" : "/api/tickets", key, "", "text/plain",
+                            RequestTimeoutSeconds);
+    if (!reply.Ok()) return reply;
+    const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("ticket") || !answer["ticket"].is_string() ||
+        !answer.contains("seed") || !answer["seed"].is_number_unsigned() || answer["seed"].get<uint64_t>() > UINT32_MAX) {
+        reply.Status = 0;
+        reply.Problem = "the board's answer holds no ticket";
+        return reply;
+    }
+    ticket.Id = answer["ticket"].get<std::string>();
+    ticket.Seed = static_cast<uint32_t>(answer["seed"].get<uint64_t>());
+    ticket.Daily = answer.contains("daily") && answer["daily"].is_string() ? answer["daily"].get<std::string>() : "";
+    return reply;
+}
+
+BoardReply BoardClient::Submit(const std::string& key, const std::string& record, const std::string& ticket,
+                               Submission& submission) {
+    std::string path = "/api/games";
+    if (!ticket.empty()) {
+        char* escaped = curl_easy_escape(nullptr, ticket.c_str(), static_cast<int>(ticket.size()));
+        path += "?ticket=" + std::string(escaped != nullptr ? escaped : "");
+        curl_free(escaped);
+    }
+    BoardReply reply = Post(path, key, record, "text/plain", SubmitTimeoutSeconds);
+    if (!reply.Ok()) return reply;
+    const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("id") || !answer["id"].is_string()) {
+        reply.Status = 0;
+        reply.Problem = "the board's answer names no game";
+        return reply;
+    }
+    submission.Id = answer["id"].get<std::string>();
+    submission.Board = answer.contains("board") && answer["board"].is_string() ? answer["board"].get<std::string>() : "";
+    submission.Rank = answer.contains("rank") && answer["rank"].is_number_integer() ? answer["rank"].get<int64_t>() : 0;
+    return reply;
+}
+
+}  // namespace zirk::board
