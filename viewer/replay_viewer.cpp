@@ -66,24 +66,24 @@ bool ReplayViewer::ScanTo(uint32_t target) {
 }
 
 void ReplayViewer::KeepScan() {
-    scan_->Records.Capture();
+    scan_->Game = Records;
     scan_->Cursor = feed_.Cursor();
 }
 
 void ReplayViewer::ResumeScan() {
-    scan_->Records.Restore();
+    Records = scan_->Game;
     feed_.MoveTo(scan_->Cursor);
 }
 
 bool ReplayViewer::TakeSnapshots(uint32_t frames) {
     if (scanned_) return true;
-    aside_->Records.Capture();
+    aside_->Game = Records;
     aside_->Cursor = feed_.Cursor();
     ResumeScan();
     const bool ran = ScanTo(scanFrame_ + frames);
     // Kept even once scanned: a seek past the end lands there from it.
     KeepScan();
-    aside_->Records.Restore();
+    Records = aside_->Game;
     feed_.MoveTo(aside_->Cursor);
     return ran && scanned_;
 }
