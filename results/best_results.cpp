@@ -115,7 +115,7 @@ std::string NewBestsLine(const PersonalBests& before, const GameResult& game, bo
     if (after.Grade != before.Grade || after.HasGrade != before.HasGrade) {
         part("grade " + GradeText(game.Grade));
     } else if (RanksAboveTop(before, game)) {
-        part("first place");
+        part("first place, level " + std::to_string(game.Level));
     }
     if (after.HasTime && (!before.HasTime || ClockFrames(after.Time) != ClockFrames(before.Time))) {
         part("time " + ClockText(game.Clock));

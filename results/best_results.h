@@ -45,7 +45,7 @@ void AddToBests(PersonalBests& bests, const GameResult& game, size_t index);
 
 // The bests game set against the bests before it, as the report's line names them:
 // "New best: grade S4; time 08:12:33; sections 3, 4" (sections counted from 1), and "first
-// place" for a game that tops its table without a better grade; empty when it set none,
+// place, level 123" for a game that tops its table without a better grade; empty when it set none,
 // and for a game in which no key was pressed (keysPressed false), which is no feat.
 std::string NewBestsLine(const PersonalBests& before, const GameResult& game, bool keysPressed);
 

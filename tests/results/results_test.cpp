@@ -210,7 +210,7 @@ TEST(Bests, TheReportNamesWhatTheGameSet) {
     game.Level = 999;
     game.Clock = Frames(29999);
     game.Sections[2] = Frames(3000);  // equal is no new best
-    EXPECT_EQ(NewBestsLine(before, game, true), "New best: first place; time 08:19:98; section 4");
+    EXPECT_EQ(NewBestsLine(before, game, true), "New best: first place, level 999; time 08:19:98; section 4");
 
     EXPECT_EQ(NewBestsLine(before, earlier, true), "");
     EXPECT_EQ(NewBestsLine(PersonalBests{}, Game("20260101-000000-003.keys", 0, 12, 600), true), "New best: grade 9");
@@ -227,8 +227,8 @@ TEST(Bests, TakingTheFirstPlaceIsANewBest) {
         const char* Line;
     };
     const Case cases[] = {
-        {301, 30000, "New best: first place"},  // a higher level, slower
-        {300, 19999, "New best: first place"},  // the same level, sooner
+        {301, 30000, "New best: first place, level 301"},  // a higher level, slower
+        {300, 19999, "New best: first place, level 300"},  // the same level, sooner
         {300, 20000, ""},                        // the same game again: the earlier keeps its place
         {299, 100, ""},
     };

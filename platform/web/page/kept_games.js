@@ -234,7 +234,9 @@ var ZirkKeptGames = (function () {
         return withString(script, function (record) { return text(game._zirk_keep_game(file, record, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      var kept = { script: script, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
+      // The module names the bests, a first place among them, as the native homes do.
+      var newBests = text(game._zirk_kept_new_bests());
+      var kept = { script: script, report: text(game._zirk_kept_report()), newBests: newBests };
       store(entry, kept);
       render();
       return { entry: entry, newBests: kept.newBests };
