@@ -31,6 +31,7 @@
 #include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/panel_compose.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
@@ -69,6 +70,8 @@ void AppendKeyHelp(std::string& out, const char* label, const char* action, cons
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    // Step mode changes nothing in play, but such a game is not ranked with real ones.
+    if (BlockingInput) Game.Host.MarkStepped();
     Game.Cues.AfterFrame(Players[0]);
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;
@@ -166,6 +169,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
                                             uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
     PracticeSettings practice = Game.Chosen;
+    bool stepped = false;
     if (script != nullptr) {
         KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
@@ -176,10 +180,11 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         runs = std::move(parsed.Script.Runs);
         // A record plays with the settings its seed line names, none for none.
         practice = parsed.Script.Practice;
+        stepped = parsed.Script.Stepped;
     }
     Game.Watch.Stop();
     Game.Host.SetPractice(practice);
-    PageKeptResults().GameStarted(SettingOfPractice(practice));
+    PageKeptResults().GameStarted(SettingWords(GameIdentity{seed, practice, stepped}));
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};
@@ -280,9 +285,7 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
-    ComposeSidePanel(Players[0], Game.Panel);
-    ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
+    ComposePanel(Players[0], {Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr}, Game.Panel);
     return Game.Panel.Cells;
 }
 

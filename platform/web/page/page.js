@@ -7,13 +7,14 @@
 //   ?script=S   a key script in zirk-sim's format plays instead of the keyboard
 //   ?frames=N   the game stops after N frames and stays on screen
 //   ?unpaced=1  frames run back to back, for measuring them
+//   ?desynchronized=1  the grid's canvas a low-latency one, for measuring key to screen
 //   #replay=S, #replay-z=Z   a game's record to watch (replay_link.js makes these)
 // Any of seed, script, replay and replay-z starts that game at once, without the start
 // screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
   // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
-  var DrawingBudgetMs = 2.5;
+  var DrawingBudgetMs = 2;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
@@ -512,7 +513,7 @@
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
       window.zirkPage.constants = constants;
-      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
+      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows, parameter('desynchronized') === '1');
       panel = new ZirkPanelText(panelCanvas, constants.panelColumns, constants.rows);
       sound = new ZirkSound(constants.soundCues);
       fit();
