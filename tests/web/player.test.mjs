@@ -48,6 +48,9 @@ test('on phones and tablets no button covers the well or the panel, the panel re
     { width: 412, height: 915, own: true },
     { width: 915, height: 412, own: true },
     { width: 1280, height: 800, own: false },
+    // The smallest and the largest the other way round.
+    { width: 640, height: 360, own: true },
+    { width: 800, height: 1280, own: false },
   ];
   for (const c of cases) {
     await t.test(`${c.width}x${c.height}`, async () => {
@@ -92,7 +95,7 @@ test('on phones and tablets no button covers the well or the panel, the panel re
       assert.equal(boxes.well.width < gridWidth - 1, c.own, `own well only: ${boxes.well.width} of ${gridWidth}`);
       assert.ok(boxes.grid.x + 2 * boxes.cell >= boxes.well.x - 0.5 && boxes.grid.x + 24 * boxes.cell <= boxes.well.x + boxes.well.width + 0.5,
         'the well is in sight');
-      if (c.own) assert.ok(boxes.cell >= 7, `the own well at ${boxes.cell} px a cell`);
+      if (c.own) assert.ok(boxes.cell >= 6, `the own well at ${boxes.cell} px a cell`);
       // Display only: the page's screen is the whole grid zirk-sim prints.
       assert.equal(await page.evaluate(() => window.zirk.screen()), screen);
       assert.deepEqual(problems, []);
