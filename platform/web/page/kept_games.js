@@ -226,7 +226,7 @@ var ZirkKeptGames = (function () {
         return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line);
+      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line, script);
       var kept = { script: script, report: text(game._zirk_kept_report()), newBests: newBests };
       store(entry, kept);
       render();
@@ -235,7 +235,15 @@ var ZirkKeptGames = (function () {
 
     // A game first in its table is a new best even where no single best moved (a level
     // above the best game's at the same grade): "New best: first place, level 123".
-    function firstPlaceLine(file, line) {
+    // A game in which no key was pressed is no one's best, first or not.
+    function firstPlaceLine(file, line, script) {
+      var pressed = script.split('\n').slice(1).some(function (row) {
+        return !/^\s*#/.test(row) && row.split(/\s+/).some(function (token) {
+          var bits = /^(?:esc:)?([0-9a-fA-F]{2})(?:\*\d+)?$/.exec(token);
+          return bits !== null && parseInt(bits[1], 16) !== 0;
+        });
+      });
+      if (!pressed) return '';
       var first = JSON.parse(text(game._zirk_kept_list())).tables.some(function (table) {
         return table.games.length > 0 && table.games[0].file === file;
       });

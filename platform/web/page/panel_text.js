@@ -5,9 +5,8 @@
 function ZirkPanelText(canvas, columns, rows) {
   var context = canvas.getContext('2d', { alpha: false });
   var shown = new Uint32Array(columns * rows);
-  var dirty = new Uint8Array(rows);  // rows that differ from what the canvas shows
-  var behind = false;                 // a deadline came before every dirty row was drawn
-  var box = null, ratio = 1;
+  var dirty = new Uint8Array(rows);
+  var box = null, ratio = 1, behind = false;
   var palette = ZirkPalette.colours();
 
   function rowOrigin(row) {
@@ -58,12 +57,11 @@ function ZirkPanelText(canvas, columns, rows) {
     context.fillStyle = palette[0];
     context.fillRect(0, 0, canvas.width, canvas.height);
     shown.fill(0);
-    dirty.fill(0);
-    behind = false;
+    dirty.fill(1);
   };
 
-  // cells: two 16-bit words per cell, a character and an attribute word. Rows are drawn
-  // until deadline (performance.now(), none: all of them); the rest wait for the next call.
+  // cells: two 16-bit words per cell, a character and an attribute word. The rows that
+  // changed are drawn until deadline (performance.now); the rest stay due for the next call.
   this.drawChanged = function (cells, deadline) {
     if (box === null) return;
     for (var i = 0; i < columns * rows; ++i) {
@@ -73,13 +71,13 @@ function ZirkPanelText(canvas, columns, rows) {
     behind = false;
     for (var row = 0; row < rows; ++row) {
       if (!dirty[row]) continue;
-      if (deadline !== undefined && performance.now() > deadline) { behind = true; continue; }
+      if (deadline !== undefined && performance.now() > deadline) { behind = true; return; }
       drawRow(row);
       dirty[row] = 0;
     }
   };
 
-  // Whether rows wait to be drawn.
+  // Rows a deadline left, for the page to draw in its next callback.
   this.behind = function () { return behind; };
 
   // The characters shown, one line per row, trailing spaces left off.
