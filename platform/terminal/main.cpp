@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;
+    options.InsistOnPanel = commandLine.WidePanel;
     // zirk.conf before the terminal is touched: a bad line is one line on standard error.
     ProgramKeys keys;
     const std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

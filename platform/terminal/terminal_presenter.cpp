@@ -30,7 +30,7 @@ TerminalPresenter::TerminalPresenter(TerminalWriter& output)
 
 void TerminalPresenter::Reset() { std::memset(previous_.get(), 0, sizeof(ScreenBuffer)); }
 
-void TerminalPresenter::UpdateSize(bool showPanel) {
+void TerminalPresenter::UpdateSize(bool showPanel, bool insistOnPanel) {
     winsize size = {};
     uint16_t columns = ScreenColumns;
     uint16_t rows = ScreenRows;
@@ -41,7 +41,8 @@ void TerminalPresenter::UpdateSize(bool showPanel) {
     if (columns != columns_ || rows != rows_) ScreenLost();
     columns_ = columns;
     rows_ = rows;
-    layout_ = LayOutTerminal(columns, rows, showPanel);
+    layout_ = LayOutTerminal(columns, rows, showPanel, insistOnPanel);
+    neededColumns_ = zirk::NeededColumns(insistOnPanel);
 }
 
 void TerminalPresenter::ScreenLost() {
@@ -94,7 +95,7 @@ int TerminalPresenter::MsUntilRepaintDue() const {
 void TerminalPresenter::ShowSizeNotice(bool insideTmux) {
     if (noticeShown_) return;
     out_.Clear();
-    AppendSizeNotice(columns_, rows_, insideTmux, out_);
+    AppendSizeNotice(columns_, rows_, insideTmux, out_, neededColumns_);
     WriteOut();
     noticeShown_ = true;
 }

@@ -58,9 +58,12 @@ struct WebGame {
 
 WebGame Game;
 
-// A key's label and action as the start screen lists them.
-void AppendKeyHelp(std::string& out, const char* label, const char* action) {
-    out += "[\"" + std::string(label) + "\",\"" + std::string(action) + "\"]";
+// A key's label and action as the start screen lists them; a game key's event.code too, by
+// which the page finds the action's words for the keys the player chose.
+void AppendKeyHelp(std::string& out, const char* label, const char* action, const char* code = nullptr) {
+    out += "[\"" + std::string(label) + "\",\"" + std::string(action) + '"';
+    if (code != nullptr) out += ",\"" + std::string(code) + '"';
+    out += ']';
 }
 
 // One game frame, and what follows from it.
@@ -131,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
     out += "},\"keyHelp\":[";
     for (const PageGameKey& key : PageGameKeys) {
         if (&key != PageGameKeys) out += ',';
-        AppendKeyHelp(out, key.Label, key.Action);
+        AppendKeyHelp(out, key.Label, key.Action, key.Code);
     }
     for (const PageControlKey& key : PageControlKeys) {
         out += ',';
@@ -348,6 +351,16 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_practice_title() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
+
+// What a screen reader is told as it changes: player 0's level, section and grade, as
+// "level<TAB>section<TAB>grade" (the grade as the report names it).
+EMSCRIPTEN_KEEPALIVE const char* zirk_announced() {
+    char16_t grade[GradeTextCapacity];
+    FormatGrade(Players[0].Grade, grade);
+    Game.Text = std::to_string(Players[0].Level) + '\t' + std::to_string(Players[0].Section) + '\t';
+    AppendUtf8(Game.Text, grade);
+    return Game.Text.c_str();
+}
 
 // The game so far as a key script for zirk-sim; a watched game's record as it was given.
 EMSCRIPTEN_KEEPALIVE const char* zirk_record() {

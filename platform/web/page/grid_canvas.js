@@ -115,6 +115,8 @@ function ZirkGridCanvas(canvas, columns, rows, desynchronized) {
 
   // Cells of cellSize device pixels; nothing is shown until drawn again.
   this.fit = function (cellSize, ratio) {
+    // The player's palette (palette.js) is taken here: a new one is drawn by fitting again.
+    if (typeof ZirkPalette !== 'undefined') Palette = ZirkPalette.colours();
     cell = cellSize;
     canvas.width = cell * columns;
     canvas.height = cell * rows;

@@ -7,7 +7,9 @@ set -euo pipefail
 zirk=$1
 board=$2
 export LC_ALL=C.UTF-8
-socket="zirk-board-test-$$"
+# Each game in a tmux server of its own: a new session on a server that is going away fails.
+games=0
+socket="zirk-board-test-$$-0"
 work=$(mktemp -d)
 board_pid=
 
@@ -46,6 +48,8 @@ after_game() { tm capture-pane -p -t t -S -200; }
 start_ranked() {
     rm -f "$work/status" "$work/err"
     tm kill-server 2>/dev/null || true
+    games=$((games + 1))
+    socket="zirk-board-test-$$-$games"
     tm new-session -d -s t -x 96 -y 50 \
         "ZIRK_DATA_DIR='$ZIRK_DATA_DIR' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' '$zirk' --ranked 2>'$work/err'; echo \$? >'$work/status'; sleep 60"
     wait_for 10 game_shown || fail "no game shown"
@@ -54,9 +58,10 @@ start_ranked() {
 }
 
 start_board() {
+    rm -f "$work/board.out"
     "$board" --listen 127.0.0.1:0 --database "sqlite:$work/board.db" --verifiers 2 >"$work/board.out" 2>"$work/board.err" &
     board_pid=$!
-    wait_for 10 grep -q "listening on" "$work/board.out" || fail "the board did not start: $(cat "$work/board.err")"
+    wait_for 10 grep -qs "listening on" "$work/board.out" || fail "the board did not start: $(cat "$work/board.err")"
     url=$(sed -n 's/^zirk-board: listening on //p' "$work/board.out")
 }
 
@@ -94,9 +99,10 @@ board_pid=
 port=${url##*:}
 # The ticket is taken while the board is up; it goes away during the game.
 start_board_on() {
+    rm -f "$work/board.out"
     "$board" --listen "127.0.0.1:$port" --database "sqlite:$work/board.db" --verifiers 2 >"$work/board.out" 2>"$work/board.err" &
     board_pid=$!
-    wait_for 10 grep -q "listening on" "$work/board.out" || fail "the board did not start again: $(cat "$work/board.err")"
+    wait_for 10 grep -qs "listening on" "$work/board.out" || fail "the board did not start again: $(cat "$work/board.err")"
 }
 start_board_on
 start_ranked
