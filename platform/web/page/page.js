@@ -83,14 +83,14 @@
     return count;
   }
 
-  function drawPanel(deadline) {
-    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows), deadline);
+  // The panel's rows are runs of text, drawn whole: no deadline needed.
+  function drawPanel() {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
   }
 
   // What a deadline left undrawn, drawn now up to the next.
   function catchUp(deadline) {
     if (grid.behind()) grid.catchUp(cells(), deadline);
-    if (panel.behind()) drawPanel(deadline);
   }
 
   // The grid, the panel and the touch buttons placed for the window (layout.js), drawn again.
@@ -107,7 +107,7 @@
     var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
     drawChanges(deadline);
-    drawPanel(deadline);
+    drawPanel();
   }
 
   // --- games ---------------------------------------------------------------------------
@@ -146,7 +146,7 @@
     showViewerStatus();
     var deadline = performance.now() + DrawingBudgetMs;
     drawChanges(deadline);
-    drawPanel(deadline);
+    drawPanel();
     canvas.focus();
   }
 
@@ -358,7 +358,7 @@
       if (ran > 0) {
         var deadline = performance.now() + DrawingBudgetMs;
         changed = drawChanges(deadline);
-        drawPanel(deadline);
+        drawPanel();
         sound.play(game._zirk_sound_cues());
         showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
