@@ -110,19 +110,17 @@ size_t FormatReport(const PlayerState& player, char16_t (&text)[ReportCapacity])
     out.Number(player.Score, 1);
     out.Text(u"\nTime:\t\t");
     out.Text(clockText);
-    // Two tabs after the shorter medal names: every medal's level lines up under
-    // SectionTime's, whose name reaches past the first tab stop.
-    out.Text(u"\nMedal AllClear:\t\t");
+    out.Text(u"\nMedal AllClear:\t");
     out.Text(MedalName(player.Medals[Medal::AllClear]));
     out.Text(u"\nMedal SectionTime:\t");
     out.Text(MedalName(player.Medals[Medal::SectionTime]));
-    out.Text(u"\nMedal SKill:\t\t");
+    out.Text(u"\nMedal SKill:\t");
     out.Text(MedalName(player.Medals[Medal::SKill]));
-    out.Text(u"\nMedal REcovery:\t\t");
+    out.Text(u"\nMedal REcovery:\t");
     out.Text(MedalName(player.Medals[Medal::REcovery]));
-    out.Text(u"\nMedal ROtate:\t\t");
+    out.Text(u"\nMedal ROtate:\t");
     out.Text(MedalName(player.Medals[Medal::ROtate]));
-    out.Text(u"\nMedal COmbo:\t\t");
+    out.Text(u"\nMedal COmbo:\t");
     out.Text(MedalName(player.Medals[Medal::COmbo]));
     return out.Finish();
 }

@@ -46,7 +46,7 @@ const char16_t* MedalName(uint8_t level);
 constexpr int GradeTextCapacity = 3;
 void FormatGrade(uint16_t grade, char16_t (&text)[GradeTextCapacity]);
 
-constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 191
+constexpr int ReportCapacity = 256;  // UTF-16 units; the longest report is 186
 
 // "MM:SS:HH" and the terminating zero; a record out of range may have three-digit parts.
 constexpr int ClockTextCapacity = 11;

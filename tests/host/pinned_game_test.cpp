@@ -53,9 +53,9 @@ TEST(PinnedGame, ACarefulAutoplayersLongGameEndsAsRecorded) {
     std::string report;
     AppendUtf8(report, host.ReportText());
     EXPECT_EQ(report,
-              "Grade:\t\t 3\nLevel:\t\t398\nScore:\t\t17533\nTime:\t\t06:04:00\nMedal AllClear:\t\tNone\n"
-              "Medal SectionTime:\tGold\nMedal SKill:\t\tNone\nMedal REcovery:\t\tNone\nMedal ROtate:\t\tNone\n"
-              "Medal COmbo:\t\tNone");
+              "Grade:\t\t 3\nLevel:\t\t398\nScore:\t\t17533\nTime:\t\t06:04:00\nMedal AllClear:\tNone\n"
+              "Medal SectionTime:\tGold\nMedal SKill:\tNone\nMedal REcovery:\tNone\nMedal ROtate:\tNone\n"
+              "Medal COmbo:\tNone");
     EXPECT_EQ(ScreenHash(GameScreen), 0xb8fa44b5u);
 }
 

@@ -147,7 +147,7 @@ TEST_F(ZirkSimTest, NothingHeldTopsOutWithTheReport) {
     EXPECT_EQ(lines[2], "Level:\t\t" + std::to_string(state["player"]["Level"].Number));
     EXPECT_EQ(lines[3], "Score:\t\t0");
     EXPECT_TRUE(std::regex_match(lines[4], std::regex("Time:\t\t00:[0-9]{2}:[0-9]{2}")));
-    EXPECT_EQ(lines[10], "Medal COmbo:\t\tNone");
+    EXPECT_EQ(lines[10], "Medal COmbo:\tNone");
     EXPECT_EQ(run.Out.back(), '\n');
 }
 

@@ -18,9 +18,11 @@ var ZirkKeptGames = (function () {
 
   // indexRecordOfLine: the module's index record for a results line, for the games kept
   // before there was an index (each read once, at the upgrade).
-  function openDatabase(indexRecordOfLine) {
+  // onBlocked: an older page in another tab holds the store open; the upgrade waits for it.
+  function openDatabase(indexRecordOfLine, onBlocked) {
     return new Promise(function (resolve, reject) {
       var request = indexedDB.open(DatabaseName, DatabaseVersion);
+      request.onblocked = onBlocked;
       request.onupgradeneeded = function (event) {
         var database = request.result;
         if (event.oldVersion < 1) database.createObjectStore(BodyStore, { keyPath: 'file' });
@@ -120,7 +122,12 @@ var ZirkKeptGames = (function () {
       });
     }
 
-    var loaded = openDatabase(indexRecordOfLine).then(function (opened) {
+    var WaitingForTabs = 'Your games are read once the page\'s other tabs are closed or reloaded (an older page there holds them).';
+    var loaded = openDatabase(indexRecordOfLine, function () {
+      problem = WaitingForTabs;
+      render();
+    }).then(function (opened) {
+      if (problem === WaitingForTabs) problem = null;
       database = opened;
       return readIndex();
     }).then(render).catch(function (failure) {

@@ -15,6 +15,9 @@
   var TimingCapacity = 1 << 17;
   // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
   var DrawingBudgetMs = 2;
+  // Of each callback while watching: what the frames and the drawing leave, up to this, goes
+  // to the viewer's snapshots, so that a callback stays within a quarter of a 60 Hz frame.
+  var CallbackBudgetMs = 3, SnapshotShareMs = 1;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
@@ -95,6 +98,8 @@
 
   // The grid, the panel and the touch buttons placed for the window (layout.js), drawn again.
   function fit() {
+    // From the start: the canvases' new sizes are part of the resize's share.
+    var deadline = performance.now() + DrawingBudgetMs;
     var ratio = window.devicePixelRatio || 1;
     layout = ZirkLayout.plan({ width: window.innerWidth, height: window.innerHeight, ratio: ratio },
                              { columns: constants.columns, rows: constants.rows, panelColumns: constants.panelColumns },
@@ -104,7 +109,6 @@
     ZirkLayout.place(layout);
     document.documentElement.style.setProperty('--cell', layout.cellCss + 'px');
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
-    var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
     drawChanges(deadline);
     drawPanel(deadline);
@@ -366,6 +370,10 @@
     }
     // Whatever a deadline or a resize left, whether frames run or not.
     if (grid !== null && mode !== 'loading' && mode !== 'start') catchUp(callbackStart + DrawingBudgetMs);
+    if (mode === 'watching') {
+      var left = Math.min(SnapshotShareMs, callbackStart + CallbackBudgetMs - performance.now());
+      if (left > 0) game._zirk_viewer_snapshots(left);
+    }
     if (callbackCount < TimingCapacity) {
       callbackChanges[callbackCount] = changed;
       callbackTimes[callbackCount++] = performance.now() - callbackStart;
