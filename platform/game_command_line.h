@@ -73,6 +73,7 @@ constexpr const char* HelpRest =
     "left, right, soft-drop, hard-drop, turn-left, turn-right and pause.\n";
 constexpr const char* TerminalKeysFileHelp =
     "zirk.conf is $XDG_CONFIG_HOME/zirk/zirk.conf, or ~/.config/zirk/zirk.conf.\n"
+    "Its line \"palette = colour-blind\" or \"high-contrast\" sets the terminal's colours.\n"
     "A terminal without key releases (xterm, tmux) holds a key only after the keyboard's\n"
     "repeat delay: xset r rate 180 40 (X), the desktop's keyboard settings or kbdrate\n"
     "(Linux console) shorten it; kitty, foot, Ghostty or WezTerm have no such delay.\n";
