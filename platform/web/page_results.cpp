@@ -128,6 +128,23 @@ std::string PageResults::PaceLineOf(std::string_view file) const {
     return pace == paces_.end() ? std::string() : FormatPaceLine(file, pace->second);
 }
 
+std::string PageResults::PaceWanted() const {
+    for (const std::string& setting : SettingsOf(results_)) {
+        const size_t first = FirstOfTable(results_, setting);
+        if (first != results_.size() && paces_.count(results_[first].File) == 0) return results_[first].File;
+    }
+    return {};
+}
+
+std::string PageResults::FindPace(std::string_view file, std::string_view record) {
+    LevelClocks& clocks = paces_[std::string(file)];
+    if (!PaceOfRecord(record, clocks)) {
+        clocks.Clear();
+        return {};
+    }
+    return FormatPaceLine(file, clocks);
+}
+
 std::string PageResults::IndexRecordOf(std::string_view file) const {
     const GameResult* game = Find(file);
     return game == nullptr ? std::string() : IndexRecordJson(*game);

@@ -53,6 +53,12 @@ public:
     // The pace of the game kept as file when it became a best game (FormatPaceLine), which
     // the page keeps in its index record beside the line; "" for another game.
     std::string PaceLineOf(std::string_view file) const;
+    // A setting's best game that has no pace yet (kept before the page kept paces), for the
+    // page to find from its record; "" when every best game has one or was tried.
+    std::string PaceWanted() const;
+    // The pace of the game kept as file, from its record: its line, "" when the record does
+    // not play (then the game is not asked for again).
+    std::string FindPace(std::string_view file, std::string_view record);
 
     static constexpr size_t TableLength = 10;
     static constexpr size_t RecentLength = 10;

@@ -55,6 +55,15 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
     Kept.Json = Results.IndexRecordOf(file);
     return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
 }
+// A best game without its pace yet, or null; its pace found from its record, its line or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_wanted() {
+    Kept.Json = Results.PaceWanted();
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_of(const char* file, const char* record) {
+    Kept.Json = Results.FindPace(file, record);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
 // The pace line of the game kept as file when it became a best game, or null.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_pace(const char* file) {
     Kept.Json = Results.PaceLineOf(file);

@@ -130,7 +130,7 @@ var ZirkKeptGames = (function () {
       if (problem === WaitingForTabs) problem = null;
       database = opened;
       return readIndex();
-    }).then(render).catch(function (failure) {
+    }).then(mendPaces).then(render).catch(function (failure) {
       problem = 'Games cannot be kept in this browser: ' + reason(failure);
       render();
     });
@@ -209,6 +209,34 @@ var ZirkKeptGames = (function () {
     }
 
     // A game's script and report: from the store, or kept here until written.
+    // A best game kept before the page kept paces (or whose pace was lost) has its pace
+    // found once from its record and kept in its index record, one game at a time.
+    function mendPaces() {
+      var file = text(game._zirk_results_pace_wanted());
+      if (file === null) return null;
+      return body(file).then(function (kept) {
+        var line = withString(file, function (name) {
+          return withString(kept.script, function (script) { return text(game._zirk_results_pace_of(name, script)); });
+        });
+        if (line === null) return null;
+        return new Promise(function (resolve) {
+          var transaction = database.transaction(IndexStore, 'readwrite');
+          var index = transaction.objectStore(IndexStore);
+          var request = index.get(file);
+          request.onsuccess = function () {
+            if (request.result) {
+              request.result.pace = line;
+              index.put(request.result);
+            }
+          };
+          transaction.oncomplete = transaction.onabort = function () { resolve(); };
+        });
+      }, function () {
+        // Its record cannot be read: no pace for it, and it is not asked for again.
+        withString(file, function (name) { return withString('', function (none) { return game._zirk_results_pace_of(name, none); }); });
+      }).then(mendPaces);
+    }
+
     function body(file) {
       if (unwritten[file]) return Promise.resolve(unwritten[file]);
       return new Promise(function (resolve, reject) {

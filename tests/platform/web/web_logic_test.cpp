@@ -360,5 +360,28 @@ TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
     EXPECT_EQ(results.Bests().Grade, 4);
 }
 
+// A best game read from the index without its pace (kept before the page kept paces) is
+// asked for once; its record gives it, and then nothing more is asked.
+TEST(PageResultsTest, ABestGameWithoutItsPaceIsAskedForOnce) {
+    PageResults source;
+    std::string line, newBests;
+    ASSERT_TRUE(source.Keep(PlayedTo(30, 3), GameEnding::TopOut, GameIdentity{1}, 1200, PlayedRecord,
+                            "20261219-050000-000.keys", line, newBests));
+    PageResults results;
+    results.Add(line);
+    results.GameStarted("");
+    EXPECT_EQ(results.PaceWanted(), "20261219-050000-000.keys");
+    EXPECT_FALSE(results.BestPace().Any);
+    const std::string pace = results.FindPace("20261219-050000-000.keys", PlayedRecord);
+    EXPECT_EQ(pace, source.PaceLineOf("20261219-050000-000.keys"));
+    EXPECT_TRUE(results.BestPace().Any);
+    EXPECT_EQ(results.PaceWanted(), "");
+    // A record that does not play is tried once.
+    PageResults other;
+    other.Add(line);
+    EXPECT_EQ(other.FindPace("20261219-050000-000.keys", "not a record"), "");
+    EXPECT_EQ(other.PaceWanted(), "");
+}
+
 }  // namespace
 }  // namespace zirk
