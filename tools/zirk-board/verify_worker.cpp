@@ -76,13 +76,27 @@ nlohmann::ordered_json ResultOfLine(std::string_view line) {
     return result;
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow: a build with it
+// keeps the other limits only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LimitAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LimitAddressSpace = false;
+#else
+constexpr bool LimitAddressSpace = true;
+#endif
+#else
+constexpr bool LimitAddressSpace = true;
+#endif
+
 void LimitThisProcess() {
     const rlimit cpu{WorkerCpuSeconds, WorkerCpuSeconds + 1};
     const rlimit memory{WorkerMemoryBytes, WorkerMemoryBytes};
     const rlimit files{WorkerOpenFiles, WorkerOpenFiles};
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CPU, &cpu);
-    setrlimit(RLIMIT_AS, &memory);
+    if (LimitAddressSpace) setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_NOFILE, &files);
     setrlimit(RLIMIT_CORE, &noCore);
     setrlimit(RLIMIT_FSIZE, &noCore);
