@@ -174,6 +174,9 @@ private:
     void Write(Reply reply, bool keepAlive, bool linger) {
         auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.Status), 11);
         response->set(http::field::server, "zirk-board");
+        // How the page knows its server is a board without asking a path a plain host lacks:
+        // a proxy in front keeps this header where it may replace Server.
+        response->set("X-Zirk-Board", "1");
         response->set(http::field::content_type, reply.ContentType);
         if (reply.ContentType == "application/json") response->set(http::field::cache_control, "no-store");
         for (const auto& [name, value] : reply.Headers) response->set(name, value);

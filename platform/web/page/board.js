@@ -1,5 +1,5 @@
-// The page on a rankings board. When the server that serves the page is a zirk-board (it
-// answers healthz and lists its boards), the page shows the board's Rankings, each entry
+// The page on a rankings board. When the server that serves the page is a zirk-board (its
+// answers carry X-Zirk-Board and it lists its boards), the page shows the board's Rankings, each entry
 // with a Watch that plays the ranked record in the viewer; lets the player take a name,
 // whose key stays in this browser's localStorage; plays a ranked game or the day's game
 // from the board's ticket (step mode off) and sends it when it ends, the report's note
@@ -30,10 +30,12 @@ var ZirkBoard = (function () {
     return { ok: true, status: response.status, json: json };
   }
 
+  // The page's own address answers with X-Zirk-Board on a board: a plain host is never asked
+  // for a path it lacks, so its log and the console stay clean.
   async function detect() {
     try {
-      var health = await fetch('healthz', { cache: 'no-store' });
-      if (!health.ok || (await health.text()).trim() !== 'ok') return false;
+      var own = await fetch(window.location.pathname, { method: 'HEAD', cache: 'no-store' });
+      if (!own.ok || own.headers.get('X-Zirk-Board') === null) return false;
       var boards = await fetch('api/boards', { cache: 'no-store' });
       var json = boards.ok ? await boards.json() : null;
       return json !== null && Array.isArray(json.boards);
