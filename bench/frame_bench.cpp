@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/frame_timer.h"
-#include "bench/game_snapshot.h"
 #include "bench/sample_stats.h"
 #include "bench/scenarios.h"
 #include "host/main_loop.h"
@@ -23,8 +22,8 @@ namespace {
 constexpr uint32_t FramesPerBatch = 2000;
 constexpr int BatchesPerRun = 100;
 
-void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
-    snapshot.Restore();
+void RunFrames(benchmark::State& state, const GameRecords& snapshot) {
+    Records = snapshot;
     state.counters["actors"] = ActorsInUse();
     state.counters["queued_draws"] = Draws.Count;
     state.counters["blocks"] = CountBlocks(Players[0]);
@@ -37,7 +36,7 @@ void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
         FrameTimer timer(&frameNanoseconds);
         auto restore = [&](HeadlessHost&, uint32_t) {
             timer.FrameEnds();
-            snapshot.Restore();
+            Records = snapshot;
             timer.FrameStarts();
         };
         host.SetFrameHook(restore);
@@ -55,17 +54,17 @@ void RunFrames(benchmark::State& state, const GameSnapshot& snapshot) {
 }
 
 void BM_FrameQuietWell(benchmark::State& state) {
-    const GameSnapshot snapshot = QuietWell();
+    const GameRecords snapshot = QuietWell();
     RunFrames(state, snapshot);
 }
 
 void BM_FrameBusyWell(benchmark::State& state) {
-    const GameSnapshot snapshot = BusyWell();
+    const GameRecords snapshot = BusyWell();
     RunFrames(state, snapshot);
 }
 
 void BM_Frame40Debris(benchmark::State& state) {
-    const GameSnapshot snapshot = DebrisInFlight();
+    const GameRecords snapshot = DebrisInFlight();
     RunFrames(state, snapshot);
 }
 

@@ -45,7 +45,7 @@ std::vector<FrameWork> DescribeFrames(const Replay& replay) {
     ResetGameGlobals();
     HeadlessHost host(replay.TickSeed, replay.Script);
     auto describe = [&](HeadlessHost&, uint32_t frame) {
-        if (frame == 1 && replay.Start != nullptr) replay.Start->Restore();
+        if (frame == 1 && replay.Start != nullptr) Records = *replay.Start;
         frames.push_back(WorkAhead());
     };
     host.SetFrameHook(describe);
@@ -62,7 +62,7 @@ void TimeFrames(const Replay& replay, std::vector<double>& nanoseconds) {
     FrameTimer timer(&nanoseconds);
     auto restoreFirst = [&](HeadlessHost&, uint32_t frame) {
         timer.FrameEnds();
-        if (frame == 1 && replay.Start != nullptr) replay.Start->Restore();
+        if (frame == 1 && replay.Start != nullptr) Records = *replay.Start;
         timer.FrameStarts();
     };
     host.SetFrameHook(restoreFirst);

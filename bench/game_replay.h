@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/game_snapshot.h"
+#include "state/game_records.h"
 #include "script/key_script.h"
 
 namespace zirk::bench {
@@ -12,7 +12,7 @@ namespace zirk::bench {
 struct Replay {
     uint32_t TickSeed = 0;
     std::vector<ScriptRun> Script;
-    const GameSnapshot* Start = nullptr;  // put back before the first frame; null: a new game
+    const GameRecords* Start = nullptr;  // put back before the first frame; null: a new game
     uint32_t FrameLimit = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "bench/recorded_game.h"
 
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"

@@ -102,7 +102,7 @@ void BM_ReplayRecordedGame(benchmark::State& state) {
 }
 
 void BM_ReplayDebrisLanding(benchmark::State& state) {
-    const GameSnapshot start = DebrisInFlight();
+    const GameRecords start = DebrisInFlight();
     Replay replay;
     replay.TickSeed = ScenarioSeed;
     replay.Start = &start;

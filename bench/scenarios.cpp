@@ -18,15 +18,15 @@ constexpr int ThrownRows = 4;
 
 // Plays from the scenario seed with no keys; `atFrameStart` sees the finished state of each
 // frame and returns true to take it.
-GameSnapshot PlayUntil(const std::function<bool(uint32_t frame)>& atFrameStart) {
+GameRecords PlayUntil(const std::function<bool(uint32_t frame)>& atFrameStart) {
     ResetGameGlobals();
-    GameSnapshot taken{};
+    GameRecords taken{};
     bool done = false;
     HeadlessHost host(ScenarioSeed, {});
     auto take = [&](HeadlessHost&, uint32_t frame) {
         if (done || frame == 1) return;
         if (atFrameStart(frame)) {
-            taken = GameSnapshot::Capture();
+            taken = Records;
             done = true;
             Running = 0;
         }
@@ -56,11 +56,11 @@ int ActorsInUse() {
     return used;
 }
 
-GameSnapshot QuietWell() {
+GameRecords QuietWell() {
     return PlayUntil([](uint32_t) { return Players[0].Phase == GamePhase::Active; });
 }
 
-GameSnapshot BusyWell() {
+GameRecords BusyWell() {
     bool filled = false;
     return PlayUntil([&](uint32_t) {
         if (!filled && Players[0].Phase == GamePhase::Spawn) {
@@ -71,7 +71,7 @@ GameSnapshot BusyWell() {
     });
 }
 
-GameSnapshot DebrisInFlight() {
+GameRecords DebrisInFlight() {
     bool filled = false;
     bool thrown = false;
     return PlayUntil([&](uint32_t) {

@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ void BM_ViewerBegin(benchmark::State& state) {
         const size_t before = mallinfo2().uordblks;
         ReplayViewer viewer(RecordedSeed, RecordedGame());
         if (!viewer.Begin()) state.SkipWithError("the recorded game did not play");
+        while (!viewer.TakeSnapshots()) {
+        }
         heapBytes = mallinfo2().uordblks - before;
         lastFrame = viewer.LastFrame();
         held = viewer.MemoryBytes();
@@ -61,7 +64,7 @@ void BM_ViewerBegin(benchmark::State& state) {
     state.counters["snapshots"] = count;
     state.counters["heap_bytes_measured"] = static_cast<double>(heapBytes);
     state.counters["viewer_bytes"] = static_cast<double>(held);
-    state.counters["snapshot_bytes"] = sizeof(GameSnapshot);
+    state.counters["snapshot_bytes"] = sizeof(GameRecords);
     state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(lastFrame) * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["forty_minute_spacing"] = SpacingFor(FortyMinuteFrames, ReplayViewer::DefaultSnapshotCapacity);
@@ -69,6 +72,33 @@ void BM_ViewerBegin(benchmark::State& state) {
         FortyMinuteFrames / SpacingFor(FortyMinuteFrames, ReplayViewer::DefaultSnapshotCapacity) + 1;
 }
 BENCHMARK(BM_ViewerBegin)->Unit(benchmark::kMillisecond);
+
+// What a Watch costs before its first frame shows (the viewer made, frame 1 shown), and
+// the longest of the slices the host then runs between frames.
+void BM_ViewerFirstFrame(benchmark::State& state) {
+    ResetGameGlobals();
+    Running.store(1);
+    double longestSliceMs = 0;
+    uint32_t slices = 0;
+    for (auto _ : state) {
+        ReplayViewer viewer(RecordedSeed, RecordedGame());
+        if (!viewer.Begin()) state.SkipWithError("the recorded game did not play");
+        benchmark::DoNotOptimize(viewer.Shown());
+        state.PauseTiming();
+        slices = 0;
+        for (bool done = false; !done; ++slices) {
+            const auto start = std::chrono::steady_clock::now();
+            done = viewer.TakeSnapshots();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > longestSliceMs) longestSliceMs = ms;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["slices"] = slices;
+    state.counters["slice_frames"] = ReplayViewer::SliceFrames;
+    state.counters["longest_slice_ms"] = longestSliceMs;
+}
+BENCHMARK(BM_ViewerFirstFrame)->Unit(benchmark::kMillisecond);
 
 // One frame back from a snapshot's frame, at the spacing the capacity gives this game.
 void BM_ViewerWorstStepBack(benchmark::State& state) {

@@ -1,6 +1,7 @@
 # Plays every recorded game of a folder through zirk-sim and compares its whole dump (state,
 # screen, report) with the expected output kept beside it: the game must stay the same game,
-# byte for byte, across any change. Called by CTest with -DSIM=... -DGAMES=...
+# byte for byte, across any change, on every build (a cross build's zirk-sim runs under its
+# EMULATOR). Called by CTest with -DSIM=... -DGAMES=... [-DEMULATOR=...]
 file(GLOB records "${GAMES}/*.keys")
 list(LENGTH records count)
 if(count EQUAL 0)
@@ -13,7 +14,7 @@ foreach(record IN LISTS records)
     if(NOT EXISTS "${expected}")
         message(FATAL_ERROR "${name}.keys has no ${name}.expected beside it")
     endif()
-    execute_process(COMMAND "${SIM}" "${record}" --dump state,screen,report
+    execute_process(COMMAND ${EMULATOR} "${SIM}" "${record}" --dump state,screen,report
         OUTPUT_VARIABLE actual RESULT_VARIABLE status)
     file(READ "${expected}" wanted)
     if(NOT status EQUAL 0)

@@ -1,11 +1,18 @@
-# Fails when the core's libraries define a writable global that the viewer's record list
-# does not name: a new record would otherwise be missed by the snapshots, and seeking in a
-# replay would silently show another game.
+# Fails when the core's libraries define a writable global other than the one instance of
+# GameRecords: a record outside it would be missed by every snapshot, reset and restore (the
+# viewer's seeking would silently show another game), and the game would stop being one value.
 #
-#   cmake -DNM=nm "-DLIBRARIES=libzirk_state.a;..." -DLIST=<repo>/tests/viewer/replay_viewer_test.cpp -P check_records.cmake
-file(READ ${LIST} listed)
+#   cmake -DNM=nm "-DLIBRARIES=libzirk_state.a;..." -P check_records.cmake
+#
+# Writable means .bss and .data and their thread-local kin, whatever the global's kind: at
+# namespace scope, file-static, a static member or a function's static all land there.
+set(aggregate "zirk::Records")
+
+if(NOT NM OR NOT LIBRARIES)
+    message(FATAL_ERROR "check_records.cmake needs -DNM=<nm> and -DLIBRARIES=<static libraries>")
+endif()
 set(problems "")
-set(found 0)
+set(aggregate_found FALSE)
 foreach(library IN LISTS LIBRARIES)
     execute_process(COMMAND ${NM} -C --defined-only -f sysv ${library}
         OUTPUT_VARIABLE symbols RESULT_VARIABLE status ERROR_QUIET)
@@ -26,23 +33,25 @@ foreach(library IN LISTS LIBRARIES)
         if(name MATCHES "^__(odr_asan|asan|ubsan|sancov)")
             continue()
         endif()
-        # Writable: .bss and .data and their thread-local kin; constants with pointers sit in .data.rel.ro.
+        # Constants with pointers sit in .data.rel.ro: read-only once the program is loaded.
         if(section MATCHES "^\\.data\\.rel\\.ro" OR NOT section MATCHES "^\\.(bss|data|tbss|tdata)(\\.|$)")
             continue()
         endif()
-        math(EXPR found "${found} + 1")
-        string(REGEX REPLACE "^zirk::" "" short "${name}")
-        string(FIND "${listed}" "{\"${short}\"," at)
-        if(at EQUAL -1)
-            list(APPEND problems "${name} (${section}) is a record the viewer's snapshots do not list")
+        if(name STREQUAL aggregate)
+            set(aggregate_found TRUE)
+        else()
+            get_filename_component(file "${library}" NAME)
+            list(APPEND problems "${name} (${section}, ${file}) is a writable global outside GameRecords")
         endif()
     endforeach()
 endforeach()
-if(found EQUAL 0)
-    message(FATAL_ERROR "no writable global found in ${LIBRARIES}: the check reads nothing")
-endif()
 if(problems)
     string(REPLACE ";" "\n  " text "${problems}")
-    message(FATAL_ERROR "records missing:\n  ${text}")
+    message(FATAL_ERROR "The core's records are not one value:\n  ${text}\n"
+        "Every mutable record of the core is a member of GameRecords (core/state/game_records.h); "
+        "see ARCHITECTURE.md, The global records.")
 endif()
-message(STATUS "${found} records, all listed")
+if(NOT aggregate_found)
+    message(FATAL_ERROR "${aggregate} not found in ${LIBRARIES}: the check reads nothing")
+endif()
+message(STATUS "the core's only writable global is ${aggregate}")

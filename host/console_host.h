@@ -23,8 +23,8 @@ public:
     virtual uint32_t GetTickCount() = 0;
     // Returns when the next 60 Hz frame may start.
     virtual void WaitForFrame() = 0;
-    // Fills Keys with this frame's key bits and Controls with the Escape, F3 and F4 events
-    // that came, in order; the main loop applies them (ApplyControlEvents). While
+    // Fills Keys with this frame's key bits and Controls with the Escape, F3, F4 and pause
+    // events that came, in order; the main loop applies them (ApplyControlEvents). While
     // BlockingInput is set, waits for the next console input event first.
     virtual void SampleKeys() = 0;
     // Writes all 4000 cells to the console in one go.

@@ -1,25 +1,12 @@
 #include "host/key_bindings.h"
 
-#include "state/input_state.h"
-
 namespace zirk {
-
-const GameActionInfo GameActions[GameActionCount] = {
-    {"left", GameAction::Left, {KeyBits::Left, KeyBits::Left}, "Left"},
-    {"right", GameAction::Right, {KeyBits::Right, KeyBits::Right}, "Right"},
-    {"soft-drop", GameAction::SoftDrop, {KeyBits::Down, KeyBits::Down}, "Down"},
-    {"hard-drop", GameAction::HardDrop, {KeyBits::Up, KeyBits::Up}, "Up"},
-    {"turn-left", GameAction::TurnLeft, {KeyBits::A, KeyBits::D}, "a d"},
-    {"turn-right", GameAction::TurnRight, {KeyBits::S, KeyBits::S}, "s"},
-    {"pause", GameAction::Pause, {0, 0}, "p"},
-};
 
 namespace {
 
 constexpr std::string_view Blanks = " \t";
 // The one line of zirk.conf that is not an action: the rankings server's address.
 constexpr std::string_view BoardLineName = "board";
-constexpr std::string_view ActionList = "left, right, soft-drop, hard-drop, turn-left, turn-right, pause";
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
@@ -34,6 +21,13 @@ std::string_view NextWord(std::string_view& text) {
     const std::string_view word = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
     return word;
+}
+
+// "left, right, ...": every action's name, in GameActions order.
+std::string ActionNames() {
+    std::string names;
+    for (const GameActionInfo& info : GameActions) names += (names.empty() ? "" : ", ") + std::string(info.Name);
+    return names;
 }
 
 uint8_t ActionNamed(std::string_view name) {
@@ -120,8 +114,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
         }
         const uint8_t action = ActionNamed(actionName);
         if (action == NoAction) {
-            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " +
-                                           std::string(ActionList) + ")");
+            return Refused(lineNumber, "unknown action " + Shown(actionName) + " (the actions: " + ActionNames() + ")");
         }
         const char* name = GameActions[action].Name;
         if (file.Lines[action] != 0) {

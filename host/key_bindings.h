@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "host/key_names.h"
+#include "state/input_state.h"
 
 namespace zirk {
 
@@ -21,8 +23,25 @@ struct GameActionInfo {
 
 // In GameAction order. The counter-clockwise turn has two bits, so that two of its keys
 // pressed one after the other are two presses, as A and D always were.
-extern const GameActionInfo GameActions[7];
-constexpr size_t GameActionCount = 7;
+inline constexpr GameActionInfo GameActions[] = {
+    {"left", GameAction::Left, {KeyBits::Left, KeyBits::Left}, "Left"},
+    {"right", GameAction::Right, {KeyBits::Right, KeyBits::Right}, "Right"},
+    {"soft-drop", GameAction::SoftDrop, {KeyBits::Down, KeyBits::Down}, "Down"},
+    {"hard-drop", GameAction::HardDrop, {KeyBits::Up, KeyBits::Up}, "Up"},
+    {"turn-left", GameAction::TurnLeft, {KeyBits::A, KeyBits::D}, "a d"},
+    {"turn-right", GameAction::TurnRight, {KeyBits::S, KeyBits::S}, "s"},
+    {"pause", GameAction::Pause, {0, 0}, "p"},
+};
+constexpr size_t GameActionCount = std::size(GameActions);
+
+constexpr bool EachEntryIsItsAction() {
+    for (size_t i = 0; i < GameActionCount; ++i) {
+        if (static_cast<size_t>(GameActions[i].Action) != i) return false;
+    }
+    return true;
+}
+static_assert(EachEntryIsItsAction(), "GameActions entry i must be GameAction i");
+static_assert(GameActions[GameActionCount - 1].Action == GameAction::Pause, "GameActions needs every GameAction");
 constexpr uint8_t NoAction = 0xFF;
 
 // The keys in force: each action's keys, where they came from, and the reverse look-up a

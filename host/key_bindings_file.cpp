@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zirk {
 namespace {
 
@@ -47,6 +53,31 @@ KeyBindingsLoad LoadKeyBindings(std::FILE* file, int openError, const std::strin
     load.BoardAddress = parsed.BoardAddress;
     return load;
 }
+
+#ifndef _WIN32
+KeyBindingsLoad LoadKeyBindingsFile(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return LoadKeyBindings(nullptr, errno, path);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        KeyBindingsLoad load;
+        load.Error = "cannot read " + path + ": not a regular file";
+        return load;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(descriptor, "r");
+    if (file == nullptr) {
+        const int openError = errno;
+        close(descriptor);
+        return LoadKeyBindings(nullptr, openError, path);
+    }
+    KeyBindingsLoad load = LoadKeyBindings(file, 0, path);
+    std::fclose(file);
+    return load;
+}
+#endif
 
 std::string PosixKeyBindingsPath(const char* xdgConfigHome, const char* home) {
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/zirk/zirk.conf";

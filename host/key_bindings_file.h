@@ -21,6 +21,12 @@ struct KeyBindingsLoad {
 // names the file in messages.
 KeyBindingsLoad LoadKeyBindings(std::FILE* file, int openError, const std::string& shownPath);
 
+#ifndef _WIN32
+// zirk.conf at path on a POSIX system, opened without blocking: anything but a regular
+// file (a FIFO, a device, a folder) is refused with one line, never waited on.
+KeyBindingsLoad LoadKeyBindingsFile(const std::string& path);
+#endif
+
 // Where zirk.conf is on a POSIX system: $XDG_CONFIG_HOME/zirk/zirk.conf, or
 // ~/.config/zirk/zirk.conf when that is unset, empty or not an absolute path. Empty when
 // neither variable gives a place.

@@ -1,11 +1,10 @@
 #include "host/main_loop.h"
 
-#include "game/game_records.h"
+#include "state/game_records.h"
 #include "game/init_player.h"
 #include "state/input_state.h"
 #include "game/phase_machine.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
 #include "host/console_host.h"
 #include "host/control_events.h"
 #include "host/key_record.h"
@@ -29,7 +28,7 @@ void ShowGameReport(ConsoleHost& host, const PlayerState& player) {
 }  // namespace
 
 void ResetGameGlobals() {
-    ResetGameRecords();
+    Records = GameRecords{};
     BlockingInput = false;
     Paused = false;
     Running = 0;

@@ -21,7 +21,7 @@ enum class FrameOutcome : uint8_t {
 
 // Puts every game global back to its program-start value, so that a process can run
 // more than one game (tests, the simulator, the web page's next game): the core's records
-// through ResetGameRecords, then Running and BlockingInput.
+// in one assignment (GameRecords), then Running, BlockingInput and Paused.
 void ResetGameGlobals();
 
 // Start-up: opens the console, takes TickSeed and makes both players. False when Running

@@ -28,7 +28,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // A level as the settings write it: decimal digits only, one of the section starts.
 bool ParseFromLevel(std::string_view text, PracticeSettings& practice, std::string& error) {
     uint32_t level = 0;
-    bool digitsOnly = !text.empty() && text.size() <= 4;
+    // As the settings write it: no sign, no leading zero.
+    bool digitsOnly = !text.empty() && text.size() <= 4 && text[0] != '0';
     for (const char c : text) {
         if (c < '0' || c > '9') digitsOnly = false;
         else level = level * 10 + static_cast<uint32_t>(c - '0');

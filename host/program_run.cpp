@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/console_host.h"
 #include "host/key_record.h"
 #include "host/main_loop.h"

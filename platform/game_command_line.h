@@ -167,10 +167,12 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             continue;
         }
         if (hasPanel && is("--no-panel")) {
+            if (!result.ShowPanel) return fail("--no-panel given twice");
             result.ShowPanel = false;
             continue;
         }
         if (!hasPanel && is("--panel")) {
+            if (result.WidePanel) return fail("--panel given twice");
             result.WidePanel = true;
             continue;
         }

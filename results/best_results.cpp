@@ -160,6 +160,10 @@ bool ChooseReplay(const std::vector<GameResult>& results, std::string_view word,
         chosen = ranked[0];
         return true;
     }
+    if (word[0] == '0') {
+        error = "--replay " + std::string(word) + ": a game's number is written as the scores list it, without a leading zero";
+        return false;
+    }
     const std::vector<size_t> order = ScoresOrder(results);
     const unsigned long number = std::stoul(std::string(word));
     if (number < 1 || number > order.size()) {

@@ -192,6 +192,11 @@ std::string FormatResultLine(const GameResult& result) {
     line += " setting=";
     if (result.Setting.empty()) line += '-';
     for (const char c : result.Setting) line += c == ' ' ? '_' : c;
+    if (result.HasFileCheck) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.FileHash));
+        line += " size=" + std::to_string(result.FileSize) + " hash=" + hash;
+    }
     return line;
 }
 
@@ -238,12 +243,22 @@ bool ParseResultLine(std::string_view line, GameResult& result) {
         }
         value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
     }
-    if (!NextField(rest, field) || !Keyed(field, "setting", value) || !rest.empty()) return false;
+    if (!NextField(rest, field) || !Keyed(field, "setting", value)) return false;
     if (value != "-") {
         for (const char c : value) {
             if (c <= ' ' || c > '~') return false;
             parsed.Setting += c == '_' ? ' ' : c;
         }
+    }
+    if (!rest.empty()) {
+        if (!NextField(rest, field) || !Keyed(field, "size", value) || !Decimal(value, parsed.FileSize)) return false;
+        if (!NextField(rest, field) || !Keyed(field, "hash", value) || value.size() != 16 || !rest.empty()) return false;
+        for (const char c : value) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return false;
+            parsed.FileHash = parsed.FileHash << 4 | static_cast<uint64_t>(digit);
+        }
+        parsed.HasFileCheck = true;
     }
     result = std::move(parsed);
     return true;

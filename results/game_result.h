@@ -34,6 +34,11 @@ struct GameResult {
     GameClock Clock = {0, 0, 0};
     uint8_t Medals[Medal::Count] = {};
     GameClock Sections[SectionCount] = {};
+    // The game file as it was kept, to know it again: its size and HashBytes (FNV-1a, 64
+    // bits). A line without them (the page's, an older index) has HasFileCheck false.
+    bool HasFileCheck = false;
+    uint64_t FileSize = 0;
+    uint64_t FileHash = 0;
 };
 
 // The results in a player's record after its last frame.
@@ -55,9 +60,9 @@ const char* EndingName(GameEnding end);
 
 // One line of the results index, without its line break:
 //   zirk1 WHEN FILE seed=N frames=N end=WORD grade=G level=N score=N time=MM:SS:HH
-//   medals=DDDDDD sections=T,T,...,T setting=WORDS
+//   medals=DDDDDD sections=T,T,...,T setting=WORDS [size=N hash=16HEX]
 // (one line; a section not closed is "-", the default game's setting "-", a practice
-// setting's words joined by '_').
+// setting's words joined by '_'; the file's size and hash when HasFileCheck).
 std::string FormatResultLine(const GameResult& result);
 // Reads a line made by FormatResultLine back, exactly; false for anything else.
 bool ParseResultLine(std::string_view line, GameResult& result);

@@ -6,7 +6,7 @@
 #include "script/key_script.h"
 #include "render/screen_buffer.h"
 #include "state/clock.h"
-#include "viewer/game_snapshot.h"
+#include "state/game_records.h"
 #include "viewer/replay_feed.h"
 
 namespace zirk {
@@ -61,9 +61,15 @@ enum class WatchedEnd : uint8_t { GameOver, Stopped };
 //
 // The snapshots: one at frame 0 and one every SnapshotInterval frames, a fixed number of
 // them (128) made once, at construction. When a long game fills them, every other one is dropped
-// and the interval doubles, so memory stays fixed at 128 * sizeof(GameSnapshot) (35,616
-// bytes: about 4.6 MB) for a game of any length: every 3 s up to 6.4 minutes, every 24 s for a
+// and the interval doubles, so memory stays fixed at 128 snapshots of GameRecords (35,616
+// bytes each: about 4.6 MB) for a game of any length: every 3 s up to 6.4 minutes, every 24 s for a
 // 40-minute game. Nothing is allocated after construction.
+//
+// The snapshots are taken by a second run of the game, the scan, a few hundred frames at a
+// time between shown frames (TakeSnapshots), so that the first frame shows at once however
+// long the game is. Until the scan reaches the game's end, LastFrame() and TotalClock() are
+// the scan's so far; a seek or play past the scan takes the scan on to there first, so it
+// lands on exactly the frame asked for.
 //
 // Plain C++ without I/O, for every home. The caller owns the program's Running (1 while it
 // runs) and presents Shown(); the viewer writes the game's records and nothing else.
@@ -78,10 +84,18 @@ public:
     ReplayViewer(uint32_t seed, std::vector<ScriptRun> script, uint32_t snapshotCapacity = DefaultSnapshotCapacity,
                  const PracticeSettings& practice = {});
 
-    // Resets the core's records, plays the whole game once to take the snapshots and find
-    // its last frame, then shows frame 1 at 1x. False when Running was not 1 or was cleared
-    // meanwhile (the program is stopping): nothing may be shown then.
+    // Frames of the scan a host runs between two shown frames: about 2 ms natively.
+    static constexpr uint32_t SliceFrames = 512;
+
+    // Resets the core's records and shows frame 1 at 1x; the snapshots are still to take.
+    // False when Running was not 1 or was cleared meanwhile (the program is stopping):
+    // nothing may be shown then.
     bool Begin();
+    // Runs the scan up to frames frames on, taking the snapshots it passes, and puts the
+    // shown frame back as it was. True once the scan has reached the game's end (then it
+    // does nothing); false also when the program was stopped meanwhile.
+    bool TakeSnapshots(uint32_t frames = SliceFrames);
+    bool SnapshotsTaken() const { return scanned_; }
 
     void Apply(ViewerCommand command);
     // One shown frame of the 60 a second: runs the game frames the speed asks for.
@@ -90,12 +104,13 @@ public:
     void SeekTo(uint32_t frame);
 
     uint32_t Frame() const { return frame_; }
-    uint32_t LastFrame() const { return lastFrame_; }
+    // The game's last frame; until the snapshots are all taken, the last the scan reached.
+    uint32_t LastFrame() const { return scanned_ ? lastFrame_ : scanFrame_; }
     WatchedEnd End() const { return end_; }
     bool Paused() const { return paused_; }
     int SpeedIndex() const { return speed_; }
     bool Revealing() const { return reveal_; }
-    // The game's clock at the last frame.
+    // The game's clock at LastFrame().
     GameClock TotalClock() const { return totalClock_; }
     uint32_t SnapshotInterval() const { return interval_; }
     uint32_t SnapshotCount() const { return count_; }
@@ -107,12 +122,16 @@ public:
 
 private:
     struct Snapshot {
-        GameSnapshot Records;
+        GameRecords Game;  // every record of the core, copied whole
         ScriptCursor Cursor;
     };
 
-    void Take();
+    void Take(uint32_t frame);
     void ThinOut();
+    // With the records at the scan's frame: runs the scan on to target or the game's end.
+    bool ScanTo(uint32_t target);
+    void KeepScan();
+    void ResumeScan();
     // Runs the game on from its frame to target (not past the last frame); false when the
     // program was stopped meanwhile.
     bool RunTo(uint32_t target);
@@ -123,6 +142,11 @@ private:
     uint32_t capacity_;
     std::unique_ptr<Snapshot[]> snapshots_;
     std::unique_ptr<ScreenBuffer> shown_;
+    // Where the scan stands, and the shown frame kept while the scan runs.
+    std::unique_ptr<Snapshot> scan_;
+    std::unique_ptr<Snapshot> aside_;
+    uint32_t scanFrame_ = 0;
+    bool scanned_ = false;
     uint32_t count_ = 0;
     uint32_t interval_ = FirstSnapshotInterval;
     uint32_t frame_ = 0;

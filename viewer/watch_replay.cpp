@@ -42,6 +42,8 @@ void Watch(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
             Report(host, viewer.End() == WatchedEnd::GameOver && Running.load() == 1);
             return;
         }
+        // Between frames: the first frame showed at once, the rest of the game is looked through now.
+        viewer.TakeSnapshots();
     }
 }
 

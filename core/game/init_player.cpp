@@ -1,7 +1,7 @@
 #include "game/init_player.h"
 
 #include "state/delays.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "state/playfield.h"
 #include "pieces/randomizer.h"
 #include "pieces/spawn.h"

@@ -2,6 +2,7 @@
 
 #include "state/clock.h"
 #include "game/init_player.h"
+#include "state/game_records.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "pieces/active_piece.h"

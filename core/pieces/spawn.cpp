@@ -1,6 +1,7 @@
 #include "pieces/spawn.h"
 
 #include "state/delays.h"
+#include "state/game_records.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "pieces/active_piece.h"

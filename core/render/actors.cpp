@@ -1,11 +1,8 @@
 #include "render/actors.h"
 
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
-
-ActorTable Actors;
-uint32_t EffectRandomState;
 
 Actor* TakeActorSlot(ActorUpdate update) {
     for (Actor& slot : Actors.Slots) {

@@ -2,10 +2,9 @@
 
 #include "render/playfield_view.h"
 #include "render/sprite.h"
+#include "state/game_records.h"
 
 namespace zirk {
-
-DrawQueue Draws;
 
 void QueueDraw(const Sprite* sprite, int16_t x, int16_t y, uint16_t depth, uint16_t frame,
                uint16_t colourWord, uint8_t drawFlags, int32_t repeatX, int32_t repeatY,

@@ -1,7 +1,7 @@
 #include "render/effects.h"
 
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "state/playfield.h"
 #include "render/actors.h"
 #include "render/draw_queue.h"

@@ -2,8 +2,6 @@
 
 namespace zirk {
 
-ScreenBuffer GameScreen;
-
 void ClearToBackground(ScreenBuffer& screen) {
     for (CharInfo& cell : screen.Cells) cell = BackgroundCell;
 }

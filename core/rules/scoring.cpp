@@ -1,5 +1,6 @@
 #include "rules/scoring.h"
 
+#include "state/game_records.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "rules/grade.h"

@@ -1,5 +1,6 @@
 #include "state/delays.h"
 
+#include "state/game_records.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 

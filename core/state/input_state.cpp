@@ -1,8 +1,8 @@
 #include "state/input_state.h"
 
-namespace zirk {
+#include "state/game_records.h"
 
-InputState Input;
+namespace zirk {
 
 void UpdateHeldAndPressed(const uint8_t keysNow[2]) {
     for (int index = 0; index < 2; ++index) {

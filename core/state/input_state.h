@@ -17,7 +17,7 @@ constexpr uint8_t Arrows = 0xF0;
 }  // namespace KeyBits
 
 // Per player index: the key bookkeeping and the current piece's drop counters.
-// One global, Input, shared by both players; each player touches only its own index.
+// One record, Input (game_records.h), shared by both players; each player touches only its own index.
 // All zero at program start and after ResetGameGlobals; InitPlayer does not reset it.
 // "Alone" below means the only arrow key held; the turn keys may be held as well.
 struct InputState {
@@ -36,8 +36,6 @@ struct InputState {
     // and before gravity, so under 20G only rows opened by a shift or a kick count.
     uint8_t HardDropRows[2];
 };
-
-extern InputState Input;
 
 // Pressed = now AND NOT Held, then Held = now; player 0 first, then player 1.
 void UpdateHeldAndPressed(const uint8_t keysNow[2]);

@@ -179,8 +179,6 @@ struct PlayerState {
     GradingRecord Grading;         // grade and section bookkeeping
 };
 
-extern PlayerState Players[2];
-
 inline bool IsMaster(const PlayerState& player) { return (player.ModeFlags & ModeFlags::Master) != 0; }
 inline bool IsGameOver(const PlayerState& player) { return (player.StateFlags & StateFlags::GameOver) != 0; }
 

@@ -2,8 +2,6 @@
 
 namespace zirk {
 
-Playfield Playfields[2];
-
 bool IsOccupied(const FieldCell& cell) {
     // A faded-out block still fills its cell: Hidden alone is ignored, nothing else is.
     return (cell.Flags & static_cast<uint8_t>(~CellFlags::Hidden)) != 0 || cell.Kind != 0;

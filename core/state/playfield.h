@@ -49,17 +49,16 @@ constexpr int PlayfieldRows = 22;     // row 0 the floor, 1..20 visible, 21 open
 constexpr int PlayfieldColumns = 12;  // columns 0 and 11 the walls
 
 // Cells row by row from the floor up: cell (r, c) is entry r * 12 + c.
-// Two globals, Playfields[0] and [1], one per player index, each reached through its player's
-// PlayerState::Field. Reset by InitPlayer (ResetPlayfield); changed only by that player's Lock
-// and LineClear phases and the top-out, and by DrawStack's ageing. Zeroed by ResetGameGlobals.
+// Two records, Playfields[0] and [1] (game_records.h), one per player index, each reached
+// through its player's PlayerState::Field. Reset by InitPlayer (ResetPlayfield); changed only
+// by that player's Lock and LineClear phases and the top-out, and by DrawStack's ageing.
+// Zeroed by ResetGameGlobals.
 struct Playfield {
     FieldCell Cells[PlayfieldRows * PlayfieldColumns];
 
     FieldCell& At(int row, int column) { return Cells[row * PlayfieldColumns + column]; }
     const FieldCell& At(int row, int column) const { return Cells[row * PlayfieldColumns + column]; }
 };
-
-extern Playfield Playfields[2];
 
 // Walls, placed blocks and faded-out blocks are occupied; an all-zero cell is not.
 bool IsOccupied(const FieldCell& cell);

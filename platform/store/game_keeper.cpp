@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "host/console_host.h"
+#include "platform/store/results_summary.h"
 #include "script/key_script.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 namespace {
@@ -134,9 +135,12 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
     lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
     const PersonalBests before = BestsOf(results_, result.Setting);
+    // While the index is made again the bests are not known: none is named.
+    if (store_.Rebuilding()) return;
     const std::string line = NewBestsLine(before, result);
     if (!line.empty()) host.KeepNote(line.c_str());
     results_.push_back(std::move(result));
+    results_ = SummaryOf(results_);  // as few as a start reads, however long the run
     bests_ = BestsOf(results_, "");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "results/best_results.h"
+#include "platform/store/results_summary.h"
 
 namespace zirk {
 namespace {
@@ -26,7 +27,8 @@ int PrintScores(bool rebuild) {
         std::fprintf(stderr, "zirk: %s\n", error.c_str());
         return 1;
     }
-    if (rebuild) std::printf("Results of %zu games made again from %s\n\n", results.size(), store.GamesFolder().c_str());
+    if (rebuild) std::printf("Results of %llu games made again from %s\n\n", static_cast<unsigned long long>(store.GamesKept()),
+                             store.GamesFolder().c_str());
     const std::string text = ScoresText(results);
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -37,6 +39,9 @@ bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& 
     if (!LoadAll(store, results, false, error)) return false;
     size_t chosen = 0;
     if (!ChooseReplay(results, word, chosen, error)) return false;
+    // The file is checked against its line before it is watched.
+    std::string text;
+    if (!store.ReadKeptGame(results[chosen], text, error)) return false;
     path = store.GamePath(results[chosen].File);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "platform/store/replayed_result.h"
 
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/windows/win32.h"
+#include "platform/store/win32_api.h"
 #include "script/key_script.h"
 
 namespace zirk::store {
@@ -49,12 +49,46 @@ std::string FolderOf(const std::string& path) {
 
 unsigned TemporaryCounter = 0;
 
+// Every file of the data folder: a reparse point (a link) in its place is opened as
+// itself, never followed.
+constexpr DWORD StoreFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+constexpr DWORD LockPollMilliseconds = 10;
+
+// A lock on one byte far past any file's end: it keeps other lockers out without barring
+// anyone from reading the file, which a lock on its bytes would on Windows.
+bool LockFarByte(HANDLE file, bool wait) {
+    OVERLAPPED beyond = {};
+    beyond.OffsetHigh = 0x7FFFFFFF;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY), 0, 1, 0, &beyond) != 0;
+}
+
+std::string StemOf(FILETIME time, uint32_t plusMilliseconds) {
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    ticks.QuadPart += static_cast<uint64_t>(plusMilliseconds) * 10000;
+    time.dwLowDateTime = ticks.LowPart;
+    time.dwHighDateTime = ticks.HighPart;
+    SYSTEMTIME utc;
+    FileTimeToSystemTime(&time, &utc);
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "%04u%02u%02u-%02u%02u%02u-%03u", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
+                  utc.wMinute, utc.wSecond, utc.wMilliseconds);
+    return stem;
+}
+
 }  // namespace
 
 bool DataFolder(std::string& path, std::string& error) {
     const wchar_t* chosen = _wgetenv(L"ZIRK_DATA_DIR");
     if (chosen != nullptr && chosen[0] != 0) {
         path = Utf8(chosen);
+        const bool absolute = (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) ||
+                              path.starts_with("\\\\");
+        if (!absolute) {
+            error = "ZIRK_DATA_DIR must be an absolute path, not " + QuotedForMessage(path);
+            return false;
+        }
         return true;
     }
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
@@ -90,7 +124,7 @@ bool MakePrivateFolder(const std::string& path, std::string& error) {
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& text, bool& missing, std::string& error) {
     missing = false;
     const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, OPEN_EXISTING, StoreFlags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         missing = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
         error = Failure("cannot read", path, GetLastError());
@@ -132,14 +166,52 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, std:
     return true;
 }
 
+bool SizeOfFile(const std::string& path, uint64_t& size, bool& missing) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    missing = false;
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        missing = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    size = static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    return true;
+}
+
+bool ReadPart(const std::string& path, uint64_t offset, size_t count, std::string& text) {
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, StoreFlags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    text.resize(count);
+    DWORD got = 0;
+    const bool ok = ReadFile(file, text.data(), static_cast<DWORD>(count), &got, &at) || GetLastError() == ERROR_HANDLE_EOF;
+    CloseHandle(file);
+    text.resize(ok ? got : 0);
+    return ok;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, StoreFlags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = Reason(GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    bool ok = (text.empty() || WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) &&
+              written == text.size() && FlushFileBuffers(file);
+    if (!ok) error = Reason(GetLastError() != 0 ? GetLastError() : ERROR_DISK_FULL);
+    CloseHandle(file);
+    if (!ok) DeleteFileW(Wide(path).c_str());
+    return ok;
+}
+
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
     const std::string temporary = FolderOf(path) + "\\" + TemporaryName("index");
-    StreamFile file;
-    std::string reason;
-    if (!file.Open(temporary, true, reason) || !file.Write(text.data(), text.size()) || !file.Close(reason)) {
-        error = "cannot write " + QuotedForMessage(path) + ": " + (reason.empty() ? file.LastError() : reason);
-        file.Close(reason);
-        DeleteFileW(Wide(temporary).c_str());
+    if (!WriteNewFile(temporary, text, error)) {
+        error = "cannot write " + QuotedForMessage(path) + ": " + error;
         return false;
     }
     if (!MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -153,7 +225,7 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
 bool AppendOnce(const std::string& path, const std::string& text, std::string& error) {
     // FILE_APPEND_DATA alone: every write goes to the end as one piece.
     const HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, OPEN_ALWAYS, StoreFlags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = Failure("cannot append to", path, GetLastError());
         return false;
@@ -180,59 +252,76 @@ void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
 std::string TimeStem(uint32_t plusMilliseconds) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = now.dwLowDateTime;
-    ticks.HighPart = now.dwHighDateTime;
-    ticks.QuadPart += static_cast<uint64_t>(plusMilliseconds) * 10000;
-    now.dwLowDateTime = ticks.LowPart;
-    now.dwHighDateTime = ticks.HighPart;
-    SYSTEMTIME utc;
-    FileTimeToSystemTime(&now, &utc);
-    char stem[64];
-    std::snprintf(stem, sizeof stem, "%04u%02u%02u-%02u%02u%02u-%03u", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
-                  utc.wMinute, utc.wSecond, utc.wMilliseconds);
-    return stem;
+    return StemOf(now, plusMilliseconds);
+}
+
+std::string ModifiedStem(const std::string& path, uint32_t plusMilliseconds) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return TimeStem(plusMilliseconds);
+    return StemOf(data.ftLastWriteTime, plusMilliseconds);
 }
 
 std::string TemporaryName(const char* purpose) {
-    return std::string(".") + purpose + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    const uint64_t mixed = store::HashBytes(FileHashStart, reinterpret_cast<const char*>(&counter), sizeof counter) ^
+                           GetTickCount64() ^ (static_cast<uint64_t>(GetCurrentThreadId()) << 32);
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(mixed ^ (mixed >> 32)));
+    return std::string(".") + purpose + "-" + std::to_string(GetCurrentProcessId()) + "-" + part + "-" +
            std::to_string(++TemporaryCounter) + ".tmp";
 }
 
-bool IsStaleTemporary(const std::string& name) {
-    if (name.size() < 6 || name[0] != '.' || name.substr(name.size() - 4) != ".tmp") return false;
-    const size_t dash = name.find('-');
-    if (dash == std::string::npos) return false;
-    const unsigned long pid = std::strtoul(name.c_str() + dash + 1, nullptr, 10);
-    if (pid == 0) return false;
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
-    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return ended;
+void FolderLock::Release() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
 }
 
 FolderLock::~FolderLock() {
     if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-bool FolderLock::Take(const std::string& lockPath, std::string& error) {
+bool FolderLock::Take(const std::string& lockPath, uint32_t waitMilliseconds, std::string& error,
+                      void (*waiting)(void* context), void* context, uint32_t waitingAfter) {
     HANDLE file = CreateFileW(Wide(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         file = CreateFileW(Wide(lockPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_EXISTING, StoreFlags, nullptr);
     }
     if (file == INVALID_HANDLE_VALUE) {
         error = Failure("cannot lock", lockPath, GetLastError());
         return false;
     }
-    OVERLAPPED whole = {};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        error = Failure("cannot lock", lockPath, GetLastError());
+    for (uint32_t waited = 0;; waited += LockPollMilliseconds) {
+        if (LockFarByte(file, false)) break;
+        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+            error = Failure("cannot lock", lockPath, GetLastError());
+            CloseHandle(file);
+            return false;
+        }
+        if (waited >= waitMilliseconds) {
+            error = "another zirk held " + QuotedForMessage(lockPath) + " for " + std::to_string(waitMilliseconds / 1000) +
+                    "." + std::to_string(waitMilliseconds % 1000 / 100) + " s";
+            CloseHandle(file);
+            return false;
+        }
+        if (waiting != nullptr && waited == waitingAfter) waiting(context);
+        Sleep(LockPollMilliseconds);
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
+    return true;
+}
+
+bool FolderLock::TakeIfFree(const std::string& path) {
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, StoreFlags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    if (!LockFarByte(file, false)) {
         CloseHandle(file);
         return false;
     }
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = reinterpret_cast<intptr_t>(file);
     return true;
 }
@@ -242,19 +331,33 @@ StreamFile::~StreamFile() {
 }
 
 bool StreamFile::Open(const std::string& path, bool exclusive, std::string& error) {
-    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    exclusive ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A game's own file is renamed while open, and read again if it is taken from it.
+    const HANDLE file = CreateFileW(Wide(path).c_str(), exclusive ? GENERIC_READ | GENERIC_WRITE | DELETE : GENERIC_WRITE,
+                                    FILE_SHARE_READ | (exclusive ? FILE_SHARE_DELETE : 0), nullptr,
+                                    exclusive ? CREATE_NEW : CREATE_ALWAYS, exclusive ? StoreFlags : FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = Reason(GetLastError());
         return false;
     }
+    if (exclusive && !LockFarByte(file, false)) {
+        error = Reason(GetLastError());
+        CloseHandle(file);
+        DeleteFileW(Wide(path).c_str());
+        return false;
+    }
     handle_ = reinterpret_cast<intptr_t>(file);
     path_ = path;
+    size_ = 0;
+    hash_ = FileHashStart;
+    lastError_.clear();
     return true;
 }
 
 bool StreamFile::Write(const char* bytes, size_t count) {
     if (handle_ == -1) return false;
+    size_ += count;
+    hash_ = HashBytes(hash_, bytes, count);
     while (count > 0) {
         DWORD written = 0;
         const DWORD chunk = count > 0x10000000 ? 0x10000000 : static_cast<DWORD>(count);
@@ -265,6 +368,57 @@ bool StreamFile::Write(const char* bytes, size_t count) {
         bytes += written;
         count -= written;
     }
+    return true;
+}
+
+bool StreamFile::Flush(std::string& error) {
+    if (handle_ == -1) return false;
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(handle_))) {
+        error = Reason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool StreamFile::Vanished() const {
+    if (handle_ == -1) return false;
+    FILE_STANDARD_INFO standard = {};
+    if (GetFileInformationByHandleEx(reinterpret_cast<HANDLE>(handle_), FileStandardInfo, &standard, sizeof standard) &&
+        standard.DeletePending) {
+        return true;
+    }
+    return GetFileAttributesW(Wide(path_).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool StreamFile::WriteAgainAt(const std::string& path, std::string& error) {
+    const HANDLE old = reinterpret_cast<HANDLE>(handle_);
+    std::string text;
+    char chunk[65536];
+    for (uint64_t offset = 0;;) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        if (!ReadFile(old, chunk, sizeof chunk, &got, &at) && GetLastError() != ERROR_HANDLE_EOF) {
+            error = Reason(GetLastError());
+            return false;
+        }
+        if (got == 0) break;
+        text.append(chunk, got);
+        offset += got;
+    }
+    StreamFile again;
+    if (!again.Open(path, true, error)) return false;
+    if (!again.Write(text.data(), text.size()) || !again.Flush(error)) {
+        if (error.empty()) error = again.LastError();
+        again.Close(error);
+        DeleteFileW(Wide(path).c_str());
+        return false;
+    }
+    CloseHandle(old);
+    handle_ = again.handle_;
+    again.handle_ = -1;
+    path_ = path;
     return true;
 }
 

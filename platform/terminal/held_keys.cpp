@@ -44,6 +44,14 @@ void HeldKeys::ReleaseAll() {
     }
 }
 
+bool HeldKeys::Settled(uint64_t nowMs) const {
+    if (pausePressed_) return false;
+    for (const KeyHold& hold : keys_) {
+        if (hold.UpFirst || hold.PressesWaiting > 0 || nowMs < hold.HeldUntilMs || hold.Shown != hold.Down) return false;
+    }
+    return true;
+}
+
 uint8_t HeldKeys::Sample(uint64_t nowMs) {
     uint8_t bits = 0;
     bool pauseDown = false, pauseWasDown = false;

@@ -31,6 +31,9 @@ public:
     // The key byte of the frame sampled at nowMs (0x02 D, 0x04 S, 0x08 A, 0x10 Left, ...).
     // Call once per frame: a press is shown by the first frame sampled after it.
     uint8_t Sample(uint64_t nowMs);
+    // True when a sample at nowMs or later would show every key as the last one did, until
+    // more events come: no press waiting, no timed hold running, every key as last shown.
+    bool Settled(uint64_t nowMs) const;
     // True once after a sample that showed a pause key down that the one before showed up.
     bool TakePausePress() {
         const bool pressed = pausePressed_;

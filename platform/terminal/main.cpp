@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "host/key_bindings_file.h"
 #include "host/key_record.h"
 #include "host/program_run.h"
@@ -28,6 +31,18 @@ void PointSignalsAtRecord(const zirk::KeyRecord* record, int descriptor) {
     zirk::TerminalRecord.RecordFile = descriptor;
 }
 
+// While the index is made again before the game: the count, and Enter plays at once.
+bool PlayNowOrWait(size_t played, size_t total) {
+    std::fprintf(stderr, "\rzirk: making the results index again: %zu of %zu games played (Enter: play now)%s", played,
+                 total, played == total ? "\n" : "");
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (played == total || poll(&input, 1, 0) != 1) return true;
+    char line[256];
+    if (read(STDIN_FILENO, line, sizeof line) <= 0) return true;
+    std::fputs("\nzirk: the index goes on being made; no bests until it is whole\n", stderr);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,10 +60,7 @@ int main(int argc, char** argv) {
     std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::string boardAddress;
     if (!keysPath.empty()) {
-        std::FILE* keysFile = std::fopen(keysPath.c_str(), "r");
-        const int openError = errno;
-        const KeyBindingsLoad keys = LoadKeyBindings(keysFile, openError, keysPath);
-        if (keysFile != nullptr) std::fclose(keysFile);
+        const KeyBindingsLoad keys = LoadKeyBindingsFile(keysPath);
         if (!keys.Ok) return RefuseInput(keys.Error);
         if (!keys.Found) keysPath.clear();
         options.Keys = keys.Bindings;
@@ -98,6 +110,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     GameStore store;
+    store.RebuildWait = &PlayNowOrWait;
     std::vector<GameResult> results;
     std::string storeError;
     std::vector<std::string> notes;

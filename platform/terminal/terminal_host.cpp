@@ -8,6 +8,9 @@
 #include <utility>
 
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "host/frame_pacing.h"
 #include "host/key_record.h"
@@ -16,8 +19,8 @@
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/key_release_notice.h"
 #include "platform/terminal/monotonic_clock.h"
-#include "platform/terminal/record_file.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_write.h"
@@ -29,18 +32,7 @@ namespace {
 
 constexpr int DetectionTimeoutMs = 1000;
 
-constexpr std::string_view LegacyKeysNotice =
-    "zirk: this terminal does not report key releases, so held keys were guessed.\n";
-constexpr std::string_view RepeatDelayNotice =
-    "A held key slides after the keyboard's repeat delay; xset r rate 180 40 (X), the desktop's\n"
-    "keyboard settings or kbdrate (Linux console) shorten it.\n";
-constexpr std::string_view ReleasingTerminalsNotice =
-    "kitty, foot, Ghostty, WezTerm and Alacritty 0.13+ report them: no stall before a held key slides.\n";
-constexpr std::string_view TmuxNotice = "tmux passes no releases on.\n";
-constexpr std::string_view TmuxEscapeTimeNotice = "set -sg escape-time 10 makes Escape quick in tmux.\n";
-
 constexpr uint32_t FallbackFrameSleepNs = 10 * NanosecondsPerMillisecond;
-constexpr int64_t InputReadIntervalNs = NanosecondsPerMillisecond;
 
 }  // namespace
 
@@ -69,6 +61,10 @@ void TerminalHost::Open() {
     // both fall to about 57.5 frames a second (bench/README.md, "Frame rate and pinning").
     timespec resolution = {};
     HasPerformanceCounter = clock_getres(CLOCK_MONOTONIC, &resolution) == 0;
+#ifdef __linux__
+    // The wait between frames sleeps: wake on the nanosecond asked, not up to 50 us later.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     if (HasPerformanceCounter) CounterFrequency = NanosecondsPerSecond;
     LastFrameCount = 0;
     presenter_.Reset();
@@ -89,15 +85,14 @@ void TerminalHost::Open() {
 
 void TerminalHost::DetectTerminal() {
     output_.Write(Escapes::DetectionQueries);
-    input_.SetDetecting(true);
+    // Keys typed while the replies are awaited count as keys (an Escape ends the game at its
+    // first frame); a byte still waiting for more is decoded as the next bytes come.
     const int64_t deadline = MonotonicNs() + DetectionTimeoutMs * NanosecondsPerMillisecond;
     while (!input_.Replies().DeviceAttributesSeen && !input_.Closed() && Running.load() == 1) {
         const int64_t left = deadline - MonotonicNs();
         if (left <= 0) break;
         PumpInput(static_cast<int>(left / NanosecondsPerMillisecond) + 1);
     }
-    input_.SetDetecting(false);
-    input_.ResetDecoder();
     const bool kitty = input_.Replies().KittyBeforeAttributes;
     ownership_.SetCapabilities(kitty, input_.Replies().SynchronizedOutput);
     presenter_.SetSynchronizedOutput(ownership_.SynchronizedOutput());
@@ -116,11 +111,8 @@ void TerminalHost::Close() {
     if (!reports_.Empty()) output_.Write(reports_.Text());
     // A replay's keys came from its file: there were no held keys to guess.
     if (ownership_.TookOver() && !ownership_.Kitty() && !input_.Closed() && !options_.Replay.Active) {
-        const std::string_view advice = ownership_.InsideTmux() ? TmuxNotice : ReleasingTerminalsNotice;
-        errors_.Write(LegacyKeysNotice);
-        errors_.Write(advice);
-        errors_.Write(RepeatDelayNotice);
-        if (ownership_.InsideTmux() && TmuxEscapeTimeIsSlow()) errors_.Write(TmuxEscapeTimeNotice);
+        const bool insideTmux = ownership_.InsideTmux();
+        errors_.Write(KeyReleaseNotice(insideTmux, insideTmux && TmuxEscapeTimeIsSlow()));
     }
     // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
     // back, and one of them must not cut the report or the notice short.
@@ -150,20 +142,37 @@ void TerminalHost::WaitForFrame() {
         nanosleep(&pause, nullptr);
         return;
     }
-    int64_t now;
-    int64_t inputReadNs = 0;
-    const int64_t frameEndNs = LastFrameCount + NanosecondsPerSecond / FramesPerSecond;
-    do {
-        now = MonotonicNs();
-        // Bytes are stamped when read: reading them only once a frame would blur taps and repeats together.
-        if (now - inputReadNs >= InputReadIntervalNs && ownership_.Taken()) {
-            inputReadNs = now;
+    if (ownership_.Taken() && IdleUntilAnEvent()) {
+        // Paused with nothing on its way: asleep until a byte, a signal or a repaint falls due.
+        PumpInput(-1);
+        LastFrameCount = MonotonicNs();
+        return;
+    }
+    // Asleep between frames; a byte wakes the wait and is stamped as it comes, so that taps
+    // and auto-repeat stay apart.
+    const int64_t frameEndNs = LastFrameCount + FrameElapsedCount(CounterFrequency);
+    int64_t now = MonotonicNs();
+    while (!FrameHasElapsed(now - LastFrameCount, CounterFrequency)) {
+        if (ownership_.Taken()) {
             waitingForFrame_ = true;
-            PumpAvailableInput(frameEndNs);
+            input_.ReadUntil(frameEndNs);
+            ServiceSignals();
             waitingForFrame_ = false;
+        } else {
+            const timespec end = {static_cast<time_t>(frameEndNs / NanosecondsPerSecond),
+                                  static_cast<long>(frameEndNs % NanosecondsPerSecond)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr);
         }
-    } while (!FrameHasElapsed(now - LastFrameCount, CounterFrequency));
+        now = MonotonicNs();
+    }
     LastFrameCount = now;
+}
+
+bool TerminalHost::IdleUntilAnEvent() const {
+    if (escapePending_ || BlockingInput || Running.load() != 1) return false;
+    // A replay's keys steer the viewer and are never sampled as held keys.
+    if (options_.Replay.Active) return watching_ && viewerStatus_.Paused && input_.Idle(MonotonicMs(), false);
+    return Paused && input_.Idle(MonotonicMs(), true);
 }
 
 void TerminalHost::SampleKeys() {

@@ -56,6 +56,10 @@ private:
     void PumpAvailableInput(int64_t untilNs);
     void ServiceSignals();
 
+    // Paused (the game, or a replay being watched) with no key, event or sequence on its
+    // way: a frame could only show the same again, so the wait sleeps until an event.
+    bool IdleUntilAnEvent() const;
+
     void UpdateSize() { presenter_.UpdateSize(options_.ShowPanel); }
     void HoldWhileTooSmall();
     void RepaintNow() { presenter_.Repaint(ownership_.Taken()); }

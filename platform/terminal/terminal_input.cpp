@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_input.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,7 +9,7 @@
 #include "host/running.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/viewer_keys.h"
+#include "platform/terminal/viewer_key_events.h"
 
 namespace zirk {
 namespace {
@@ -27,14 +28,24 @@ void TerminalInput::ReadAvailable(int64_t untilNs) {
 }
 
 void TerminalInput::Read(int timeoutMs) {
+    ReadUntil(timeoutMs < 0 ? -1 : MonotonicNs() + static_cast<int64_t>(timeoutMs) * NanosecondsPerMillisecond);
+}
+
+void TerminalInput::ReadUntil(int64_t deadlineNs) {
     if (decoder_.HasPending()) {
-        const uint64_t now = MonotonicMs();
-        const uint64_t deadline = decoder_.Deadline();
-        const int untilDeadline = deadline > now ? static_cast<int>(deadline - now) : 0;
-        if (timeoutMs < 0 || untilDeadline < timeoutMs) timeoutMs = untilDeadline;
+        const auto settleNs = static_cast<int64_t>(decoder_.Deadline()) * NanosecondsPerMillisecond;
+        if (deadlineNs < 0 || settleNs < deadlineNs) deadlineNs = settleNs;
+    }
+    timespec timeout = {};
+    if (deadlineNs >= 0) {
+        const int64_t left = deadlineNs - MonotonicNs();
+        if (left > 0) {
+            timeout.tv_sec = static_cast<time_t>(left / NanosecondsPerSecond);
+            timeout.tv_nsec = static_cast<long>(left % NanosecondsPerSecond);
+        }
     }
     pollfd fds[2] = {{closed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {TerminalRecord.WakeRead, POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) > 0) {
+    if (ppoll(fds, 2, deadlineNs < 0 ? nullptr : &timeout, nullptr) > 0) {
         if (fds[1].revents != 0) DrainWakePipe();
         if (fds[0].revents & POLLIN) {
             const ssize_t count = read(STDIN_FILENO, readBuffer_, sizeof readBuffer_);
@@ -96,7 +107,6 @@ void TerminalInput::AddViewerCommands(ViewerCommands& commands) const {
 }
 
 void TerminalInput::OnKeyEvent(const KeyEvent& event) {
-    if (detecting_) return;
     held_.Apply(event);
     const bool down = event.Action != KeyAction::Release;
     switch (event.Key) {

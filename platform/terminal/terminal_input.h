@@ -18,18 +18,23 @@ class TerminalInput final : private KeyEventSink {
 public:
     // Reads what has arrived, waiting up to timeoutMs (-1: until something happens).
     void Read(int timeoutMs);
+    // The same, waiting at most until the clock reaches deadlineNs (-1: no deadline): asleep
+    // until a byte, a wake or the deadline, to the nanosecond.
+    void ReadUntil(int64_t deadlineNs);
     // Reads what has already arrived, without waiting, until the clock reaches untilNs: a
     // flood of input cannot make the frame late.
     void ReadAvailable(int64_t untilNs);
 
-    // While detecting, the terminal's replies are read but no key counts.
-    void SetDetecting(bool detecting) { detecting_ = detecting; }
     const TerminalReplies& Replies() const { return decoder_.Replies(); }
-    void ResetDecoder() { decoder_.Reset(); }
     void SetReleasesReported(bool reported) { decoder_.SetReleasesReported(reported); }
     // Every key up and the decoder empty, as after a stop.
     void ReleaseAll();
     uint8_t SampleHeld(uint64_t nowMs) { return held_.Sample(nowMs); }
+    // No sample would change before more input comes (HeldKeys::Settled), and no event or
+    // half-read sequence waits: nothing for a frame to do until the next byte or wake.
+    bool Idle(uint64_t nowMs, bool sampled) const {
+        return eventCount_ == 0 && !decoder_.HasPending() && (!sampled || held_.Settled(nowMs));
+    }
     // The keys the held keys count by (zirk.conf); the defaults until set.
     void SetKeyBindings(const KeyBindings& bindings) { held_ = HeldKeys(bindings); }
     // True once after a sample that showed a pause key's press.
@@ -63,7 +68,6 @@ private:
     KeyDecoder decoder_;
     HeldKeys held_;
     bool closed_ = false;
-    bool detecting_ = false;
     // Set by the key events, taken by the host.
     bool escapeSeen_ = false;
     bool suspendSeen_ = false;

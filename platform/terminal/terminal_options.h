@@ -14,7 +14,7 @@ struct PersonalBests;
 // How the terminal game runs, from its command line.
 struct TerminalOptions {
     bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
-    bool PlayAgain = true;  // the report box offers another game; one game with --record or --replay
+    bool PlayAgain = true;  // the report box offers another game; one game with --replay
     ReplayOptions Replay;   // --replay
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
     // The bests the panel's splits compare with, kept up to date between games; none: no splits.

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "host/frame_pacing.h"
 #include "host/running.h"

@@ -33,10 +33,46 @@ void AppendGame(std::string& out, const GameResult& game) {
     out += "{\"file\":\"" + game.File + "\",\"row\":\"" + RowOf(game) + "\"}";
 }
 
+std::string ClockJson(const GameClock& clock) {
+    char16_t text[ClockTextCapacity];
+    FormatClock(clock, text);
+    return '"' + Narrow(text) + '"';
+}
+
 }  // namespace
 
-void PageResults::Load(std::string_view lines) {
-    results_.clear();
+std::string IndexRecordJson(const GameResult& game) {
+    char16_t grade[GradeTextCapacity];
+    FormatGrade(game.Grade, grade);
+    std::string gradeText = Narrow(grade);
+    if (!gradeText.empty() && gradeText[0] == ' ') gradeText.erase(0, 1);
+    // Names, settings and the line hold no quote or backslash: made by the game, of
+    // digits, letters, spaces and a few marks.
+    std::string out = "{\"file\":\"" + game.File + "\",\"line\":\"" + FormatResultLine(game) + "\",\"date\":\"" +
+                      game.When + "\",\"setting\":\"" + game.Setting + "\",\"end\":\"" + EndingName(game.End) +
+                      "\",\"grade\":\"" + gradeText + "\",\"gradeIndex\":" + std::to_string(game.Grade) +
+                      ",\"level\":" + std::to_string(game.Level) + ",\"score\":" + std::to_string(game.Score) +
+                      ",\"time\":" + ClockJson(game.Clock) + ",\"timeFrames\":" + std::to_string(ClockFrames(game.Clock));
+    std::string texts = ",\"sections\":[", frames = ",\"sectionFrames\":[";
+    for (int section = 0; section < SectionCount; ++section) {
+        if (section > 0) {
+            texts += ',';
+            frames += ',';
+        }
+        const bool closed = SectionClosed(game, section);
+        texts += closed ? ClockJson(game.Sections[section]) : "null";
+        frames += closed ? std::to_string(ClockFrames(game.Sections[section])) : "null";
+    }
+    return out + texts + ']' + frames + "]}";
+}
+
+std::string IndexRecordOfLine(std::string_view line) {
+    GameResult game;
+    if (!ParseResultLine(line, game)) return {};
+    return IndexRecordJson(game);
+}
+
+void PageResults::Add(std::string_view lines) {
     while (!lines.empty()) {
         const size_t end = lines.find('\n');
         GameResult result;
@@ -52,6 +88,38 @@ void PageResults::Load(std::string_view lines) {
 void PageResults::GameStarted(std::string_view setting) {
     setting_ = setting;
     bests_ = BestsOf(results_, setting_);
+}
+
+void PageResults::Forget(std::string_view file) {
+    const auto same = std::find_if(results_.begin(), results_.end(),
+                                   [&](const GameResult& kept) { return kept.File == file; });
+    if (same == results_.end()) return;
+    results_.erase(same);
+    bests_ = BestsOf(results_, setting_);
+}
+
+bool PageResults::Rename(std::string_view file, std::string_view newFile) {
+    if (!IsGameFileName(newFile)) return false;
+    for (GameResult& kept : results_) {
+        if (kept.File != file) continue;
+        kept.File = newFile;
+        kept.When = WhenOfFileName(newFile);
+        return true;
+    }
+    return false;
+}
+
+const GameResult* PageResults::Find(std::string_view file) const {
+    // The newest first: the game just kept is the one asked about.
+    for (auto kept = results_.rbegin(); kept != results_.rend(); ++kept) {
+        if (kept->File == file) return &*kept;
+    }
+    return nullptr;
+}
+
+std::string PageResults::IndexRecordOf(std::string_view file) const {
+    const GameResult* game = Find(file);
+    return game == nullptr ? std::string() : IndexRecordJson(*game);
 }
 
 bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,

@@ -14,8 +14,15 @@ namespace zirk {
 // bests of the game being played for its panel, and the list the page shows.
 class PageResults {
 public:
-    // The kept games' results lines, one a line; a line that is not one is left out.
-    void Load(std::string_view lines);
+    // More of the kept games' results lines, one a line, as the page reads its index a part
+    // at a time; a line that is not one is left out.
+    void Add(std::string_view lines);
+    // A game that could not be kept after all: no longer among the results.
+    void Forget(std::string_view file);
+    // A kept game's name taken by another tab: kept under newFile instead. False when no
+    // game is kept as file.
+    bool Rename(std::string_view file, std::string_view newFile);
+    size_t Count() const { return results_.size(); }
     // A game of this setting (its seed line's practice words) starts: the panel's bests.
     void GameStarted(std::string_view setting);
     const PersonalBests& Bests() const { return bests_; }
@@ -31,13 +38,29 @@ public:
     // games newest first; G is {"file":F,"row":R}, R the game's values in one line.
     std::string ListJson() const;
 
+    // What the page's index keeps of the game kept as file, as JSON (see IndexRecordJson),
+    // "" when no game is kept as file.
+    std::string IndexRecordOf(std::string_view file) const;
+
     static constexpr size_t TableLength = 10;
     static constexpr size_t RecentLength = 10;
 
 private:
+    const GameResult* Find(std::string_view file) const;
+
     std::vector<GameResult> results_;
     std::string setting_;
     PersonalBests bests_;
 };
+
+// A game's record in the page's index, small and whole without its script, as JSON: its
+// results line and what a chart of the player's progress reads of it: {"file":F,"line":L,
+// "date":"2026-12-19T05:30:12.345Z","setting":"" or "practice visible","end":"topout",
+// "grade":"S4","gradeIndex":13,"level":123,"score":1234,"time":"03:21:45","timeFrames":N,
+// "sections":["00:40:12",null,...],"sectionFrames":[2412,null,...]} (a section not closed
+// is null).
+std::string IndexRecordJson(const GameResult& game);
+// The same from a results line, "" for a line that is not one.
+std::string IndexRecordOfLine(std::string_view line);
 
 }  // namespace zirk

@@ -18,6 +18,7 @@
 #include "host/side_panel.h"
 #include "script/key_script.h"
 #include "platform/web/frame_pacer.h"
+#include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
 #include "results/splits.h"
 #include "platform/web/sound_cues.h"
@@ -27,7 +28,7 @@
 #include "render/screen_buffer.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
 #include "viewer/viewer_keys.h"
@@ -36,12 +37,6 @@
 namespace {
 
 using namespace zirk;
-
-enum class PageState : int { Running = 0, GameOver = 1, Stopped = 2, FrameLimit = 3 };
-// By PageState: what window.zirk.ended() says, and the end in the state zirk-sim prints.
-constexpr const char* PageStateNames[] = {"running", "gameover", "escape", "frames"};
-static_assert(std::size(PageStateNames) == static_cast<size_t>(PageState::FrameLimit) + 1,
-              "PageStateNames needs a name for every PageState");
 
 // The page's console host and the state of its frame loop: one for the page's life.
 struct WebGame {
@@ -232,6 +227,10 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
     return Game.Text.c_str();
 }
 
+// Of each animation callback while watching: the time the viewer's snapshots may take, so
+// that drawing and the frame still fit well within a 60 Hz frame.
+constexpr double WatchSnapshotBudgetMs = 1;
+
 // One shown frame of the viewer, and how it left the watching.
 void WatchOneFrame() {
     const WebWatch::Outcome outcome = Game.Watch.Tick();
@@ -254,6 +253,7 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
             WatchOneFrame();
             ++ran;
         }
+        if (Game.State == PageState::Running) Game.Watch.TakeSnapshots(WatchSnapshotBudgetMs);
         return ran;
     }
     while (ran < due && Game.State == PageState::Running) {
@@ -346,7 +346,6 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_practice_title() {
 
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
 
-// The game so far as a key script for zirk-sim.
 // The game so far as a key script for zirk-sim; a watched game's record as it was given.
 EMSCRIPTEN_KEEPALIVE const char* zirk_record() {
     return Game.Watch.Active() ? Game.Watch.Script().c_str() : Game.Host.RecordScript();

@@ -7,10 +7,11 @@
 
 #include "host/report.h"
 #include "script/text_output.h"
+#include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
 #include "results/game_result.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 
 namespace zirk {
 
@@ -23,7 +24,7 @@ struct KeptGame {
     std::string Line;
     std::string NewBests;
     std::string Report;
-    std::string List;
+    std::string Json;  // the last list or index record handed to the page
 };
 
 KeptGame Kept;
@@ -38,15 +39,33 @@ using namespace zirk;
 
 extern "C" {
 
-// The kept games' results lines, one a line, as the page's store holds them.
-EMSCRIPTEN_KEEPALIVE void zirk_results_load(const char* lines) { Results.Load(lines); }
+// More of the kept games' results lines, one a line, as the page's index holds them.
+EMSCRIPTEN_KEEPALIVE void zirk_results_add(const char* lines) { Results.Add(lines); }
+EMSCRIPTEN_KEEPALIVE uint32_t zirk_results_count() { return static_cast<uint32_t>(Results.Count()); }
+// A game the browser could not keep: no longer listed, nor among the bests.
+EMSCRIPTEN_KEEPALIVE void zirk_results_forget(const char* file) { Results.Forget(file); }
+// A game's name that another tab kept first: the game is kept as newFile. 0 when no game
+// is kept as file.
+EMSCRIPTEN_KEEPALIVE int zirk_results_rename(const char* file, const char* newFile) {
+    return Results.Rename(file, newFile) ? 1 : 0;
+}
+// The index record of the game kept as file (IndexRecordJson), or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
+    Kept.Json = Results.IndexRecordOf(file);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+// The index record of a results line, or null for a line that is not one.
+EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
+    Kept.Json = IndexRecordOfLine(line);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
 
 // The game that just ended, or the one under way as the page goes (then it was stopped):
 // file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
 // Returns its results line, or null for a game that never left Ready.
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
-    constexpr int GameOverState = 1, EscapeState = 2;
-    const GameEnding end = EndingOf(Players[0], state == GameOverState, state == EscapeState);
+    const auto ending = static_cast<PageState>(state);
+    const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
     if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, seedLine, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
@@ -61,8 +80,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_new_bests() { return Kept.NewBests.c_
 
 // The best and recent games as PageResults::ListJson writes them.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_list() {
-    Kept.List = Results.ListJson();
-    return Kept.List.c_str();
+    Kept.Json = Results.ListJson();
+    return Kept.Json.c_str();
 }
 
 }  // extern "C"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <emscripten/emscripten.h>
+
 #include "host/main_loop.h"
 #include "host/running.h"
 #include "script/key_script.h"
@@ -38,6 +40,14 @@ WebWatch::Outcome WebWatch::Tick() {
         return viewer_->End() == WatchedEnd::GameOver ? Outcome::GameOver : Outcome::Stopped;
     }
     return Outcome::Watching;
+}
+
+void WebWatch::TakeSnapshots(double budgetMs) {
+    // Small slices, so that the clock is looked at often: a slow phone runs a frame in tens of µs.
+    constexpr uint32_t SliceFrames = 64;
+    const double deadline = emscripten_get_now() + budgetMs;
+    while (viewer_ != nullptr && !viewer_->TakeSnapshots(SliceFrames) && emscripten_get_now() < deadline) {
+    }
 }
 
 }  // namespace zirk

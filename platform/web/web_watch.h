@@ -18,8 +18,8 @@ public:
     // How the shown frame left the watching.
     enum class Outcome : uint8_t { Watching, GameOver, Stopped };
 
-    // Parses the script and plays it once for the viewer's snapshots (its one allocation);
-    // the seed is the script's seed line's unless seedGiven. Returns "" or what is wrong.
+    // Parses the script and shows its first frame (the viewer is its one allocation); the
+    // seed is the script's seed line's unless seedGiven. Returns "" or what is wrong.
     std::string Start(uint32_t seed, bool seedGiven, std::string_view script);
     // The viewer is dropped: the page plays a game of its own.
     void Stop() { viewer_.reset(); }
@@ -32,6 +32,9 @@ public:
 
     // One shown frame of the 60 a second.
     Outcome Tick();
+    // Between frames: the viewer's snapshots, in slices, until budgetMs have passed or
+    // they are all taken.
+    void TakeSnapshots(double budgetMs);
     const ScreenBuffer& Shown() { return viewer_->Shown(); }
     uint32_t Frame() const { return viewer_->Frame(); }
     ViewerStatus Status() const { return StatusOf(*viewer_); }

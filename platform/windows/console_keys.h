@@ -8,7 +8,10 @@ namespace zirk {
 
 // The keys the console samples each frame, by virtual-key code, from the key bindings:
 // the game's keys with their bits, and the pause keys, whose press (down now, up in the
-// frame before) is a pause event. Plain data, so that the table is tested without a console.
+// frame before) is a pause event. The console's key events between samples count too, so
+// a tap shorter than a frame is down in the next frame, once (a press no frame has shown
+// yet is down in the next one, after one frame up if the key was down in the frame
+// before). Plain data, so that the table is tested without a console.
 class ConsoleKeys {
 public:
     struct Entry {
@@ -26,6 +29,19 @@ public:
         }
     }
 
+    // A key event of the console: a key going down (or repeating) or up.
+    void NoteKeyEvent(uint16_t virtualKey, bool down) {
+        for (size_t i = 0; i < count_; ++i) {
+            if (entries_[i].VirtualKey != virtualKey) continue;
+            KeyHold& hold = holds_[i];
+            if (down && !hold.EventDown) {  // a press, not a repeat of one
+                if (hold.Shown && hold.PressesWaiting == 0) hold.UpFirst = true;
+                if (hold.PressesWaiting < MaxPressesWaiting) ++hold.PressesWaiting;
+            }
+            hold.EventDown = down;
+        }
+    }
+
     // isDown(virtualKey): whether the key is down now. Returns the frame's key bits and
     // sets pausePressed when a pause key went down since the last sample.
     template <typename IsDown>
@@ -33,7 +49,19 @@ public:
         uint8_t bits = 0;
         bool pauseDown = false;
         for (size_t i = 0; i < count_; ++i) {
-            if (!isDown(entries_[i].VirtualKey)) continue;
+            KeyHold& hold = holds_[i];
+            bool down;
+            if (hold.UpFirst) {
+                down = false;
+                hold.UpFirst = false;
+            } else if (hold.PressesWaiting > 0) {
+                down = true;
+                if (--hold.PressesWaiting > 0) hold.UpFirst = true;
+            } else {
+                down = hold.EventDown || isDown(entries_[i].VirtualKey);
+            }
+            hold.Shown = down;
+            if (!down) continue;
             bits |= entries_[i].Bit;
             if (entries_[i].Bit == 0) pauseDown = true;
         }
@@ -42,11 +70,41 @@ public:
         return bits;
     }
 
+    // True when a sample would show every key as the last one did until the next key
+    // event or a change of isDown: no press waiting, every key as last shown.
+    template <typename IsDown>
+    bool Settled(IsDown isDown) const {
+        for (size_t i = 0; i < count_; ++i) {
+            const KeyHold& hold = holds_[i];
+            if (hold.UpFirst || hold.PressesWaiting > 0) return false;
+            if (hold.Shown != (hold.EventDown || isDown(entries_[i].VirtualKey))) return false;
+        }
+        return true;
+    }
+
+    // Every key up as the events know them, as when the console loses the keyboard.
+    void ReleaseAll() {
+        for (size_t i = 0; i < count_; ++i) {
+            const bool shown = holds_[i].Shown;
+            holds_[i] = KeyHold{};
+            holds_[i].Shown = shown;
+        }
+    }
+
     const Entry* begin() const { return entries_; }
     const Entry* end() const { return entries_ + count_; }
 
 private:
+    struct KeyHold {
+        bool EventDown = false;      // the console's events last said down
+        bool Shown = false;          // the last sample showed the key down
+        bool UpFirst = false;        // the next sample shows the key up, before a waiting press
+        uint8_t PressesWaiting = 0;  // presses no sample has shown yet
+    };
+    static constexpr uint8_t MaxPressesWaiting = 8;
+
     Entry entries_[Capacity] = {};
+    KeyHold holds_[Capacity] = {};
     size_t count_ = 0;
     bool pauseWasDown_ = false;
 };

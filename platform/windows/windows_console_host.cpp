@@ -42,6 +42,13 @@ constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
+#endif
+constexpr int64_t TimerUnitsPerSecond = 10000000;  // a waitable timer's due time is in 100 ns
+
+bool AsyncKeyDown(uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
+
 // The grid must stay as the game draws it, so a pause shows itself in the title.
 constexpr wchar_t PausedTitle[] = L" - Paused";
 
@@ -95,6 +102,10 @@ void WindowsConsoleHost::ClearFields() {
     Keys[0] = 0;
     Keys[1] = 0;
     PreviousScreen = nullptr;
+    pendingControls_.Clear();
+    pendingViewer_.Clear();
+    inputSinceSample_ = false;
+    recordsThisFrame_ = 0;
 }
 
 void WindowsConsoleHost::Open() {
@@ -120,6 +131,11 @@ void WindowsConsoleHost::Open() {
     if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0) {
         HasPerformanceCounter = true;
         CounterFrequency = frequency.QuadPart;
+    }
+    // A timer of the system's usual resolution (15.6 ms) would lose frames: without a fine
+    // one the wait spins.
+    if (frameTimer_ == nullptr) {
+        frameTimer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     }
 
     StandardOutput = UsableOrNull(GetStdHandle(STD_OUTPUT_HANDLE));
@@ -201,6 +217,10 @@ void WindowsConsoleHost::Close() {
         CloseHandle(Screen);
         Screen = nullptr;
     }
+    if (frameTimer_ != nullptr) {
+        CloseHandle(frameTimer_);
+        frameTimer_ = nullptr;
+    }
     // Last: a held close event lets the process end once the console is back.
     HANDLE closed = ClosedEvent.exchange(nullptr);
     if (closed != nullptr) SetEvent(closed);
@@ -248,13 +268,79 @@ uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? op
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {
         Sleep(10);
+        ReadWaitingInput();
         return;
     }
     LARGE_INTEGER now;
-    do {
+    if (IdleUntilAnEvent()) {
+        // Paused with nothing on its way: asleep until the console has an input record (a
+        // close wakes it with one too).
+        WaitForSingleObject(StandardInput, INFINITE);
+        ReadWaitingInput();
         QueryPerformanceCounter(&now);
-    } while (!FrameHasElapsed(now.QuadPart - LastFrameCount, CounterFrequency));
+        LastFrameCount = now.QuadPart;
+        return;
+    }
+    const int64_t frameEnd = LastFrameCount + FrameElapsedCount(CounterFrequency);
+    QueryPerformanceCounter(&now);
+    while (!FrameHasElapsed(now.QuadPart - LastFrameCount, CounterFrequency)) {
+        SleepUntil(frameEnd, now.QuadPart);
+        // Read between samples, so that a tap shorter than a frame still counts.
+        ReadWaitingInput();
+        QueryPerformanceCounter(&now);
+    }
     LastFrameCount = now.QuadPart;
+}
+
+void WindowsConsoleHost::SleepUntil(int64_t frameEnd, int64_t now) {
+    if (frameTimer_ == nullptr || frameEnd <= now) return;
+    LARGE_INTEGER due;
+    due.QuadPart = -((frameEnd - now) * TimerUnitsPerSecond / CounterFrequency);  // relative
+    if (due.QuadPart == 0 || !SetWaitableTimer(frameTimer_, &due, 0, nullptr, nullptr, FALSE)) return;
+    const HANDLE handles[2] = {frameTimer_, StandardInput};
+    WaitForMultipleObjects(StandardInput != nullptr ? 2 : 1, handles, FALSE, INFINITE);
+}
+
+bool WindowsConsoleHost::IdleUntilAnEvent() const {
+    if (StandardInput == nullptr || BlockingInput || Running.load() != 1 || inputSinceSample_) return false;
+    if (pendingControls_.Count > 0 || pendingViewer_.Count > 0) return false;
+    if (options_.Replay.Active) return watching_ && viewerStatus_.Paused;
+    return Paused && keys_.Settled(&AsyncKeyDown);
+}
+
+void WindowsConsoleHost::ReadWaitingInput() {
+    if (StandardInput == nullptr) return;
+    for (;;) {
+        DWORD waiting = 0;
+        if (!GetNumberOfConsoleInputEvents(StandardInput, &waiting) || waiting == 0) return;
+        // A frame looks at eight records at most: a flood beyond them is dropped, so that
+        // it cannot make the frame late.
+        if (recordsThisFrame_ >= MaxInputRecords) {
+            FlushConsoleInputBuffer(StandardInput);
+            return;
+        }
+        INPUT_RECORD records[MaxInputRecords];
+        DWORD count = 0;
+        if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords - recordsThisFrame_, &count) || count == 0) return;
+        count = std::min(count, MaxInputRecords - recordsThisFrame_);
+        recordsThisFrame_ += count;
+        TakeRecords(records, count);
+    }
+}
+
+void WindowsConsoleHost::TakeRecords(const INPUT_RECORD* records, DWORD count) {
+    inputSinceSample_ = true;
+    AddControlEvents(records, count, pendingControls_);
+    if (options_.Replay.Active) AddViewerCommands(records, count, pendingViewer_);
+    for (DWORD i = 0; i < count; ++i) {
+        if (records[i].EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+            keys_.NoteKeyEvent(key.wVirtualKeyCode, key.bKeyDown != FALSE);
+        } else if (records[i].EventType == FOCUS_EVENT && !records[i].Event.FocusEvent.bSetFocus) {
+            // Its key-up events go to another window now.
+            keys_.ReleaseAll();
+        }
+    }
 }
 
 void WindowsConsoleHost::SampleKeys() {
@@ -262,40 +348,25 @@ void WindowsConsoleHost::SampleKeys() {
     Keys[1] = 0;
     Controls.Clear();
     viewerKeys_.Clear();
+    ReadWaitingInput();
+    // Step mode: a frame waits for the next input record.
+    while (BlockingInput && StandardInput != nullptr && !inputSinceSample_ && Running.load() == 1) {
+        WaitForSingleObject(StandardInput, INFINITE);
+        ReadWaitingInput();
+    }
+    inputSinceSample_ = false;
+    recordsThisFrame_ = 0;
     // A replay being watched: the keys steer the viewer, and none reaches the game.
-    if (!options_.Replay.Active) {
+    if (options_.Replay.Active) {
+        viewerKeys_ = pendingViewer_;
+    } else {
         bool pausePressed = false;
-        Keys[0] = keys_.Sample([](uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }, pausePressed);
+        Keys[0] = keys_.Sample(&AsyncKeyDown, pausePressed);
         if (pausePressed) Controls.Add(ControlEvent::Pause);
     }
-    if (StandardInput == nullptr) return;
-
-    INPUT_RECORD records[MaxInputRecords];
-    DWORD count = 0;
-    if (BlockingInput) {
-        if (!ReadConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
-        AddControlEvents(records, std::min(count, MaxInputRecords), Controls);
-        if (options_.Replay.Active) AddViewerCommands(records, std::min(count, MaxInputRecords), viewerKeys_);
-        FlushConsoleInputBuffer(StandardInput);
-        return;
-    }
-
-    DWORD waiting = 0;
-    GetNumberOfConsoleInputEvents(StandardInput, &waiting);
-    if (!PeekConsoleInputW(StandardInput, records, MaxInputRecords, &count)) count = 0;
-    count = std::min(count, MaxInputRecords);
-    AddControlEvents(records, count, Controls);
-    if (options_.Replay.Active) AddViewerCommands(records, count, viewerKeys_);
-    // A flush would also discard events that arrived after the peek, unseen (under
-    // Wine nearly every one): remove only what was looked at, unless more than fit
-    // were waiting.
-    if (waiting > MaxInputRecords) {
-        FlushConsoleInputBuffer(StandardInput);
-    } else if (count > 0) {
-        INPUT_RECORD seen[MaxInputRecords];
-        DWORD removed = 0;
-        ReadConsoleInputW(StandardInput, seen, count, &removed);
-    }
+    for (int i = 0; i < pendingControls_.Count; ++i) Controls.Add(pendingControls_.Events[i]);
+    pendingControls_.Clear();
+    pendingViewer_.Clear();
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {

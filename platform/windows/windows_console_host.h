@@ -13,8 +13,10 @@
 namespace zirk {
 
 // The game's native home: a private 80 by 50 screen buffer of the Windows console,
-// paced by the performance counter, keys read straight from the keyboard. Watching a
-// replay, the keys steer the viewer and the title shows where the replay is.
+// paced by the performance counter and asleep between frames (a high-resolution waitable
+// timer and the console's input), keys read straight from the keyboard and from the
+// console's key events. Watching a replay, the keys steer the viewer and the title shows
+// where the replay is.
 class WindowsConsoleHost final : public ConsoleHost, public ViewerConsole {
 public:
     WindowsConsoleHost() = default;
@@ -66,6 +68,14 @@ public:
 
 private:
     void ClearFields();
+    // Reads every input record waiting, without waiting: key events into the keys, control
+    // events and viewer commands kept for the next sample.
+    void ReadWaitingInput();
+    void TakeRecords(const INPUT_RECORD* records, DWORD count);
+    // Asleep until the counter reaches frameEnd or an input record comes.
+    void SleepUntil(int64_t frameEnd, int64_t now);
+    // Paused (the game, or a replay being watched) with no key or event on its way.
+    bool IdleUntilAnEvent() const;
     void PresentWithPanel(const ScreenBuffer& screen);
     // The game's title, with the practice settings and, once it failed, the record's note.
     void ShowTitle();
@@ -73,6 +83,12 @@ private:
     bool recordFailureShown_ = false;
     ConsoleOptions options_;
     ConsoleKeys keys_{DefaultKeyBindings()};
+    HANDLE frameTimer_ = nullptr;  // high resolution; none: the wait spins as it always did
+    // What the records read since the last sample hold, for the next one.
+    ControlEvents pendingControls_;
+    ViewerCommands pendingViewer_;
+    bool inputSinceSample_ = false;
+    DWORD recordsThisFrame_ = 0;  // records looked at since the last sample
     bool titlePaused_ = false;  // the title says "Paused"
     // --panel: the grid and the panel, row by row, as one write.
     CharInfo wide_[WideColumns * ScreenRows] = {};

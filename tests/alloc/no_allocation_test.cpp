@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/key_record.h"
 #include "host/main_loop.h"
 #include "host/side_panel.h"
@@ -158,8 +158,8 @@ TEST(NoAllocation, ARecordingGameAllocatesNothing) {
     EXPECT_EQ(replay.Script.FrameCount, host.FramesSampled());
 }
 
-// Watching a replay: once the viewer is made and has played the game through, no shown
-// frame, seek, step, speed or reveal allocates, nor does the status line.
+// Watching a replay: once the viewer is made, no shown frame, snapshot taken between frames,
+// seek, step, speed or reveal allocates, nor does the status line.
 TEST(NoAllocation, WatchingAReplayAllocatesNothingAfterItsStart) {
     ResetGameGlobals();
     Running.store(1);
@@ -177,6 +177,7 @@ TEST(NoAllocation, WatchingAReplayAllocatesNothingAfterItsStart) {
         DrawViewerStatus(StatusOf(viewer), panel);
         FormatViewerTitle(StatusOf(viewer), title);
         (void)viewer.Shown();
+        viewer.TakeSnapshots(64);
     }
     EXPECT_EQ(Allocations.load() - started, 0u);
     ResetGameGlobals();

@@ -9,6 +9,11 @@
 
 #include "state/input_state.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zirk {
 namespace {
 
@@ -164,6 +169,23 @@ TEST(KeyBindingsFile, NamesTheFileAndLineOrFallsBackToTheDefaultsWhenThereIsNone
     const KeyBindingsLoad unreadable = LoadKeyBindings(nullptr, EACCES, "/c/zirk/zirk.conf");
     EXPECT_FALSE(unreadable.Ok);
     EXPECT_EQ(unreadable.Error.rfind("cannot read /c/zirk/zirk.conf: ", 0), 0u) << unreadable.Error;
+
+#ifndef _WIN32
+    // A FIFO or a folder in its place is refused at once, never waited on.
+    char folder[] = "/tmp/zirk-conf-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/zirk.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string(folder)}) {
+        const KeyBindingsLoad odd = LoadKeyBindingsFile(path);
+        EXPECT_FALSE(odd.Ok);
+        EXPECT_EQ(odd.Error, "cannot read " + path + ": not a regular file");
+    }
+    unlink(fifo.c_str());
+    const KeyBindingsLoad gone = LoadKeyBindingsFile(fifo);
+    EXPECT_TRUE(gone.Ok && !gone.Found);
+    rmdir(folder);
+#endif
 
     EXPECT_EQ(PosixKeyBindingsPath("/x/cfg", "/home/me"), "/x/cfg/zirk/zirk.conf");
     EXPECT_EQ(PosixKeyBindingsPath("", "/home/me"), "/home/me/.config/zirk/zirk.conf");

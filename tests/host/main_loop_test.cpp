@@ -12,7 +12,7 @@
 #include "game/init_player.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/console_host.h"
 #include "host/control_events.h"
 #include "host/key_record.h"

@@ -10,6 +10,7 @@
 #include "render/screen_buffer.h"
 #include "script/script_file.h"
 #include "script/text_output.h"
+#include "state/game_records.h"
 #include "state/player_state.h"
 
 namespace zirk {

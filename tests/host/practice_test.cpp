@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
 #include "host/key_record.h"
@@ -55,6 +56,7 @@ TEST(PracticeSettingsTest, RefusesOtherLevelsAndWords) {
         {"from=0", true, "\"0\""},
         {"from=+500", true, "\"+500\""},
         {"from=0x1F4", true, "\"0x1F4\""},
+        {"from=0100", true, "\"0100\""},
         {"fast", true, "\"fast\""},
         {"visible,", true, "\"\""},
         {"", true, "\"\""},

@@ -7,7 +7,7 @@
 #include "results/game_result.h"
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
-#include "tests/results/played_game.h"
+#include "tests/support/played_game.h"
 
 namespace zirk {
 namespace {
@@ -119,7 +119,8 @@ TEST(Ranking, ReplayChoices) {
         size_t Chosen;
     };
     const Case cases[] = {{"best", true, 0}, {"last", true, 1}, {"1", true, 0}, {"2", true, 2},
-                          {"3", true, 1},    {"4", false, 0},   {"0", false, 0}};
+                          {"3", true, 1},    {"4", false, 0},   {"0", false, 0},
+                          {"01", false, 0}};
     for (const Case& c : cases) {
         size_t chosen = 99;
         std::string error;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "state/clock.h"
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
 #include "render/actors.h"

@@ -1,5 +1,6 @@
 #include "tests/soak/soak_watch.h"
 
+#include "state/game_records.h"
 #include "state/player_state.h"
 #include "rules/medals.h"
 #include "host/running.h"

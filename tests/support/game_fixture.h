@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_records.h"
 #include "game/init_player.h"
+#include "state/game_records.h"
 #include "tests/support/state_fixture.h"
 
 namespace zirk::testing {
@@ -11,10 +11,10 @@ namespace zirk::testing {
 class GameTest : public StateTest {
 protected:
     void SetUp() override {
-        ResetGameRecords();
+        Records = GameRecords{};
         Players[0] = InitPlayer(0, ModeFlags::PlayerZero, StateFlags::Playing);
     }
-    void TearDown() override { ResetGameRecords(); }
+    void TearDown() override { Records = GameRecords{}; }
 
     // Puts the current piece with its grid's top row in `row`, resting fraction as at spawn.
     static void Place(uint8_t type, uint8_t rotation, int16_t column, int row) {

@@ -1,28 +1,20 @@
 #pragma once
 #include "render/actors.h"
 #include "render/draw_queue.h"
-#include "render/render_records.h"
 #include "render/screen_buffer.h"
 #include "tests/support/state_fixture.h"
 
 namespace zirk::testing {
 
-// The drawing and effect records reset too, two players with their empty walled wells in
-// place, and a screen of the test's own cleared to the background.
+// Two players with their empty walled wells in place, and a screen of the test's own cleared to the background.
 class RenderTest : public StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
-        ResetRenderRecords();
         SetUpWell(0);
         SetUpWell(1);
         ClearToBackground(Screen);
     }
-    void TearDown() override {
-        ResetRenderRecords();
-        StateTest::TearDown();
-    }
-
     const CharInfo& Cell(int column, int row) const { return Screen.Cells[row * ScreenColumns + column]; }
     bool Untouched(int column, int row) const {
         const CharInfo& cell = Cell(column, row);

@@ -5,27 +5,19 @@
 
 #include "render/actors.h"
 #include "render/draw_queue.h"
-#include "render/render_records.h"
 #include "tests/support/state_fixture.h"
 
 namespace zirk::testing {
 
-// The drawing and effect records reset too, and a fresh player 0 locking its first piece in
-// an empty walled well, made by hand.
+// A fresh player 0 locking its first piece in an empty walled well, made by hand.
 class RulesTest : public StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
-        ResetRenderRecords();
         StartPlayerZero();
         Player().ActiveFrames = 30;
         Player().Phase = GamePhase::Lock;
     }
-    void TearDown() override {
-        ResetRenderRecords();
-        StateTest::TearDown();
-    }
-
     PlayerState& Player() { return Players[0]; }
     Playfield& Field() { return Playfields[0]; }
 

@@ -4,20 +4,20 @@
 #include <cstdint>
 
 #include "state/delays.h"
+#include "state/game_records.h"
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
-#include "state/run_counters.h"
-#include "state/state_records.h"
 
 namespace zirk::testing {
 
 // The base of the core's fixtures: every test starts from the records as the program starts
-// with them and leaves them so. It needs the lowest layer only, as its helpers do.
+// with them and leaves them so (all of them: they are one value). It needs the lowest layer
+// only, as its helpers do.
 class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetStateRecords(); }
-    void TearDown() override { ResetStateRecords(); }
+    void SetUp() override { Records = GameRecords{}; }
+    void TearDown() override { Records = GameRecords{}; }
 
     static PlayerState& P() { return Players[0]; }
 

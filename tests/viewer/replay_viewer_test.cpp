@@ -15,7 +15,7 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "tests/support/key_stream.h"
 #include "tests/viewer/watched_game.h"
 
@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t GameSeed = 737;
 constexpr uint32_t GameFrames = 4000;
 
-// Every record of the core, listed here from the headers and not from the snapshot, so that
-// a record the snapshot leaves out shows.
+// Every record of the core by its own name, taken from the names and not from GameRecords, so
+// that a record a snapshot fails to put back shows, named.
 struct RecordView {
     const char* Name;
     const void* Address;
@@ -125,29 +125,68 @@ const SeekCase SeekCases[] = {
     {"few snapshots, thinned: End, Left, step back", 4, {C::ToEnd, C::Back, C::StepBack}, -601},
 };
 
+// When the snapshots are taken, against the seeks: none before the steps (every seek is
+// past the scan), a small slice between steps (seeks on both sides of it), all of them
+// first (the scan done).
+enum class Scan { Never, Sliced, First };
+constexpr uint32_t SmallSlice = 37;
+
 TEST_F(ReplayViewerTest, EverySeekSequenceShowsTheFrameOfAStraightRun) {
-    for (const SeekCase& test : SeekCases) {
-        SCOPED_TRACE(test.Name);
-        ReplayViewer viewer(GameSeed, *script_, test.Capacity);
-        ASSERT_TRUE(viewer.Begin());
-        ASSERT_EQ(viewer.Frame(), 1u);
-        for (const Step& step : test.Steps) {
-            if (const auto* command = std::get_if<ViewerCommand>(&step)) {
-                viewer.Apply(*command);
-            } else {
-                for (int i = 0; i < std::get<Shown>(step).Frames; ++i) viewer.Advance();
+    for (const Scan scan : {Scan::Never, Scan::Sliced, Scan::First}) {
+        for (const SeekCase& test : SeekCases) {
+            SCOPED_TRACE(std::string(test.Name) + (scan == Scan::Never ? ", snapshots not taken"
+                                                   : scan == Scan::Sliced ? ", snapshots taken in slices"
+                                                                          : ", snapshots taken first"));
+            ReplayViewer viewer(GameSeed, *script_, test.Capacity);
+            ASSERT_TRUE(viewer.Begin());
+            ASSERT_EQ(viewer.Frame(), 1u);
+            if (scan == Scan::First) {
+                while (!viewer.TakeSnapshots()) {
+                }
             }
+            for (const Step& step : test.Steps) {
+                if (const auto* command = std::get_if<ViewerCommand>(&step)) {
+                    viewer.Apply(*command);
+                } else {
+                    for (int i = 0; i < std::get<Shown>(step).Frames; ++i) {
+                        viewer.Advance();
+                        if (scan == Scan::Sliced) viewer.TakeSnapshots(SmallSlice);
+                    }
+                }
+                if (scan == Scan::Sliced) viewer.TakeSnapshots(SmallSlice);
+            }
+            const int64_t expected = test.Expected > 0 ? test.Expected : int64_t{GameFrames} + test.Expected;
+            ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
+            // Taking the rest of the snapshots leaves the frame shown as it was.
+            while (!viewer.TakeSnapshots()) {
+            }
+            ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
+            EXPECT_EQ(viewer.LastFrame(), GameFrames);
+            const RecordBytes watched = LiveRecords();
+            EXPECT_EQ(DifferentRecords(watched, StraightRunRecords(GameSeed, *script_, viewer.Frame())), "");
         }
-        const int64_t expected = test.Expected > 0 ? test.Expected : viewer.LastFrame() + test.Expected;
-        ASSERT_EQ(viewer.Frame(), static_cast<uint32_t>(expected));
-        const RecordBytes watched = LiveRecords();
-        EXPECT_EQ(DifferentRecords(watched, StraightRunRecords(GameSeed, *script_, viewer.Frame())), "");
+    }
+}
+
+TEST_F(ReplayViewerTest, BeginShowsFrameOneBeforeAnySnapshotButTheFirst) {
+    ReplayViewer viewer(GameSeed, *script_);
+    ASSERT_TRUE(viewer.Begin());
+    EXPECT_EQ(viewer.Frame(), 1u);
+    EXPECT_EQ(viewer.SnapshotCount(), 1u);
+    EXPECT_FALSE(viewer.SnapshotsTaken());
+    EXPECT_EQ(DifferentRecords(LiveRecords(), StraightRunRecords(GameSeed, *script_, 1)), "");
+}
+
+// Takes every snapshot, a slice at a time, as the hosts do between frames.
+void TakeAllSnapshots(ReplayViewer& viewer) {
+    while (!viewer.TakeSnapshots()) {
     }
 }
 
 TEST_F(ReplayViewerTest, FindsTheLastFrameAndTheClockThere) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
+    TakeAllSnapshots(viewer);
     EXPECT_EQ(viewer.LastFrame(), GameFrames);
     EXPECT_EQ(viewer.End(), WatchedEnd::Stopped);
     testing::StraightRun(GameSeed, *script_, GameFrames);
@@ -161,6 +200,7 @@ TEST_F(ReplayViewerTest, EndsAtARecordedEscapeAndAtAGameOver) {
     const std::vector<ScriptRun> topsOut = testing::RandomKeyScript(5, 6000);
     ReplayViewer lost(9, topsOut);
     ASSERT_TRUE(lost.Begin());
+    TakeAllSnapshots(lost);
     EXPECT_EQ(lost.End(), WatchedEnd::GameOver);
     EXPECT_LT(lost.LastFrame(), 6000u);
     lost.Apply(ViewerCommand::QuadrupleSpeed);
@@ -173,6 +213,7 @@ TEST_F(ReplayViewerTest, EndsAtARecordedEscapeAndAtAGameOver) {
     const std::vector<ScriptRun> escaped = {{0, false, 300}, {0x10, true, 1}, {0, false, 500}};
     ReplayViewer stopped(9, escaped);
     ASSERT_TRUE(stopped.Begin());
+    TakeAllSnapshots(stopped);
     EXPECT_EQ(stopped.End(), WatchedEnd::Stopped);
     EXPECT_EQ(stopped.LastFrame(), 301u);
     EXPECT_EQ(Running.load(), 1) << "the game's end is the viewer's, not the program's";
@@ -182,19 +223,18 @@ TEST_F(ReplayViewerTest, ASnapshotPutsBackEveryRecordOfTheCore) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
     viewer.SeekTo(2000);
-    GameSnapshot snapshot;
-    snapshot.Capture();
+    const GameRecords snapshot = Records;
     const RecordBytes taken = LiveRecords();
     viewer.SeekTo(2500);
     const RecordBytes later = LiveRecords();
 
     // Every byte of every record made different: one left out by the snapshot shows.
     for (const RecordView& record : CoreRecords) std::memset(const_cast<void*>(record.Address), 0xA5, record.Size);
-    snapshot.Restore();
+    Records = snapshot;
     ASSERT_EQ(DifferentRecords(LiveRecords(), taken), "");
     // Put back whole: the game runs on from it exactly as it did.
     viewer.SeekTo(2000);  // the viewer's own cursor, at 2000 again
-    snapshot.Restore();
+    Records = snapshot;
     viewer.SeekTo(2500);
     EXPECT_EQ(DifferentRecords(LiveRecords(), later), "");
 }
@@ -202,6 +242,7 @@ TEST_F(ReplayViewerTest, ASnapshotPutsBackEveryRecordOfTheCore) {
 TEST_F(ReplayViewerTest, RevealDrawsHiddenBlocksOnlyIntoTheShownGrid) {
     ReplayViewer viewer(GameSeed, *script_);
     ASSERT_TRUE(viewer.Begin());
+    TakeAllSnapshots(viewer);
     viewer.SeekTo(viewer.LastFrame());
     const RecordBytes before = LiveRecords();
     const ScreenBuffer plain = viewer.Shown();

@@ -25,13 +25,11 @@ std::vector<ScriptRun> AutoplayedScript(uint32_t tickSeed, uint32_t frameLimit) 
     return runs;
 }
 
-GameSnapshot StraightRun(uint32_t tickSeed, const std::vector<ScriptRun>& script, uint32_t frames) {
+GameRecords StraightRun(uint32_t tickSeed, const std::vector<ScriptRun>& script, uint32_t frames) {
     ResetGameGlobals();
     HeadlessHost host(tickSeed, script);
     RunGame(host, frames);
-    GameSnapshot records;
-    records.Capture();
-    return records;
+    return Records;
 }
 
 }  // namespace zirk::testing

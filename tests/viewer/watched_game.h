@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "script/key_script.h"
-#include "viewer/game_snapshot.h"
+#include "state/game_records.h"
 
 namespace zirk::testing {
 
@@ -11,6 +11,6 @@ namespace zirk::testing {
 std::vector<ScriptRun> AutoplayedScript(uint32_t tickSeed, uint32_t frameLimit);
 
 // The records after a straight run of the script's first frames, as zirk-sim runs them.
-GameSnapshot StraightRun(uint32_t tickSeed, const std::vector<ScriptRun>& script, uint32_t frames);
+GameRecords StraightRun(uint32_t tickSeed, const std::vector<ScriptRun>& script, uint32_t frames);
 
 }  // namespace zirk::testing

@@ -26,7 +26,7 @@ async function open(page, hooks) {
 }
 
 const keptAll = (page, count) => page.waitForFunction(
-  (n) => window.zirk.kept.writing() === 0 && window.zirk.kept.games().length === n, count, Patience);
+  (n) => window.zirk.kept.writing() === 0 && window.zirk.kept.count() === n, count, Patience);
 
 test('a game played to its top-out is listed after a reload, with its report, Watch and Save', async () => {
   const page = await browser.newPage();
@@ -50,6 +50,9 @@ test('a game played to its top-out is listed after a reload, with its report, Wa
   assert.equal(await entries.count(), 2);
   const entry = entries.first();
   assert.match(await entry.locator('.row').textContent(), /topout/);
+  // The report is read from the store when opened.
+  await entry.locator('summary').click();
+  await page.waitForFunction(() => document.querySelector('#zirk-games li[data-file] pre').textContent !== '', null, Patience);
   assert.equal(await entry.locator('pre').textContent(), `${played.report}\n\nNew best: grade 9`);
 
   const [download] = await Promise.all([page.waitForEvent('download'), entry.locator('button[name=save]').click()]);

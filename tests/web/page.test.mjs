@@ -4,6 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
+import { deflateRawSync } from 'node:zlib';
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, pageAddress } from './chromium.mjs';
@@ -41,6 +42,10 @@ async function openPage(hooks, viewport = { width: 960, height: 600 }) {
   await page.goto(pageAddress(base, hooks));
   await page.waitForFunction(() => window.zirk !== undefined && window.zirk.frames() > 0, null, Patience);
   return { page, problems };
+}
+
+function bomb() {
+  return deflateRawSync(Buffer.alloc(64 << 20, 0x30)).toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
 const ended = (page) => page.waitForFunction(() => window.zirk.ended() !== 'running', null, Patience);
@@ -361,7 +366,10 @@ test('every refusal is a message on the page: bad parameters, a zero byte in a s
     { name: 'a zero byte, as zirk-sim refuses it', address: pageAddress(base, { script: nulScript }),
       says: new RegExp(simRefusal.slice(simRefusal.indexOf('line 1')).trim().replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')) },
     { name: 'a bad seed', address: pageAddress(base, { seed: '-5' }), says: /seed must be a number/ },
-    { name: 'a damaged link', address: `${base}#replay-z=AAAA`, says: /damaged/ },
+    { name: 'a damaged link', address: `${base}#replay-z=AAAA`, says: /damaged/, playAfter: true },
+    // 64 MiB once inflated, from a link of 87 KB: refused at 8 MiB, never inflated whole.
+    { name: 'a link that inflates past any record', address: `${base}#replay-z=${bomb()}`, says: /longer than any record/,
+      playAfter: true, memoryUnder: 32 << 20 },
   ];
   assert.match(simRefusal, /line 1: bad token "\\x00"/);
   for (const c of cases) {
@@ -373,6 +381,13 @@ test('every refusal is a message on the page: bad parameters, a zero byte in a s
       assert.equal(await page.locator('#dialog').isVisible(), true);
       assert.match(await page.locator('#dialog pre').textContent(), c.says);
       assert.equal(await page.evaluate(() => window.zirk.frames()), 0);
+      if (c.memoryUnder) assert.ok(await page.evaluate(() => window.zirk.memoryBytes()) < c.memoryUnder, 'the module\'s memory grew');
+      if (c.playAfter) {
+        // Play again: the refusal was the last game's, not this one's.
+        await page.click('#play-again');
+        await page.waitForFunction(() => window.zirk.mode() === 'playing', null, Patience);
+        assert.equal(await page.evaluate(() => window.zirk.error()), null);
+      }
       await page.close();
     });
   }
@@ -426,6 +441,35 @@ test('a second load plays with the server stopped', async () => {
     await new Promise((done) => server.once('exit', done));
     await page.reload();
     await page.waitForFunction(() => window.zirk !== undefined && window.zirk.frames() > 30, null, Patience);
+    await context.close();
+  } finally {
+    server.kill();
+  }
+});
+
+test('a first visit downloads each of the page\'s files once, the service worker\'s copies among them', async () => {
+  const { spawn } = await import('node:child_process');
+  const built = process.env.ZIRK_WEB_DIR || `${root}/build/web`;
+  const server = spawn(process.execPath, [`${root}/platform/web/serve.mjs`, built, '0', '--log-requests'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let output = '';
+  server.stdout.on('data', (data) => { output += data; });
+  try {
+    while (!output.includes('\n')) await new Promise((done) => server.stdout.once('data', done));
+    const address = output.split('\n')[0];
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${address}?seed=5`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Every file kept for offline play, then the requests the server saw.
+    await page.waitForFunction(() => caches.open('zirk-page').then((cache) => cache.keys()).then((keys) => keys.length === 5),
+      null, Patience);
+    // Downloads, that is: a file asked after again and unchanged (304) comes from the browser's cache.
+    const downloads = output.split('\n').slice(1).filter((line) => line.endsWith(' 200'));
+    const counts = {};
+    for (const line of downloads) counts[line] = (counts[line] || 0) + 1;
+    assert.deepEqual(counts, { 'GET /zirk.html 200': 1, 'GET /zirk.js 200': 1, 'GET /zirk.wasm 200': 1, 'GET /sw.js 200': 1,
+      'GET /icon.svg 200': 1, 'GET /zirk.webmanifest 200': 1 });
     await context.close();
   } finally {
     server.kill();

@@ -62,6 +62,8 @@ test('seeks, steps and jumps while paused show zirk-sim\'s grid at the frame nam
     { name: 'two minutes on, then Left across a snapshot', keys: [...toHome, 'ArrowUp', 'ArrowUp', 'ArrowLeft'], frame: 6601 },
     { name: 'a minute back from 30 s stops at the first frame', keys: [...toHome, ...right3, 'ArrowDown'], frame: 1 },
     { name: 'Right past the end waits there', keys: ['End', 'ArrowLeft', 'ArrowUp'], frame: LastFrame },
+    // The snapshots are taken a slice at a time after Watch: three minutes on is past them.
+    { name: 'three minutes on at once, past the snapshots taken so far', keys: ['Space', 'ArrowUp', 'ArrowUp', 'ArrowUp'], frame: 10801 },
   ];
   for (const seek of cases) {
     await t.test(seek.name, async () => {
@@ -71,6 +73,9 @@ test('seeks, steps and jumps while paused show zirk-sim\'s grid at the frame nam
       const { frame, screen } = await shown();
       assert.equal(frame, seek.frame);
       assert.equal(screen, screenAt(saved, frame));
+      // Once the snapshots are all taken, the line knows the game's last frame.
+      await page.waitForFunction((last) => / of (\d+)$/.exec(document.getElementById('status-text').textContent)?.[1] === String(last),
+        LastFrame, Patience);
       assert.match(await statusLine(), new RegExp(`^REPLAY paused .* frame ${frame} of ${LastFrame}$`));
     });
   }

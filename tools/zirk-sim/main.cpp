@@ -13,7 +13,7 @@
 
 #include "state/input_state.h"
 #include "state/player_state.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/exit_status.h"
 #include "host/main_loop.h"
 #include "host/running.h"

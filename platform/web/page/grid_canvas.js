@@ -1,6 +1,9 @@
 // A grid of console cells (its size from the module) on a canvas, in the console's 16
 // colours. Each character in each colour pair is drawn once into an atlas, on whole device
 // pixels so that it stays crisp at any size, and from there onto the grid with drawImage.
+// Drawing stops at a deadline, so that no callback runs long (a resize draws every cell,
+// thousands of them at a devicePixelRatio of 2): the cells left are drawn by catchUp at the
+// next callbacks.
 function ZirkGridCanvas(canvas, columns, rows) {
   var Palette = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000', '#c0c0c0',
                  '#808080', '#0000ff', '#00ff00', '#00ffff', '#ff0000', '#ff00ff', '#ffff00', '#ffffff'];
@@ -11,6 +14,8 @@ function ZirkGridCanvas(canvas, columns, rows) {
   var slots = new Map();  // character | attributes << 16 -> slot in the atlas
   var shown = new Uint32Array(columns * rows);
   var cell = 1;
+  var behind = false;  // cells differ from what the canvas shows: the deadline came first
+  var CellsBetweenClockReads = 64;
 
   // Double lines: offsets of the two strokes from the cell's middle, and their width.
   function strokes() {
@@ -93,6 +98,13 @@ function ZirkGridCanvas(canvas, columns, rows) {
     return index;
   }
 
+  // A blank cell is its background alone, whatever its character and foreground: a new
+  // canvas, all black, already shows every blank cell on black.
+  function keyOf(cells, index) {
+    var character = cells[2 * index], attributes = cells[2 * index + 1] & 0xFF;
+    return character <= 0x20 ? (attributes & 0xF0) << 16 : character | attributes << 16;
+  }
+
   function drawCell(index, key) {
     shown[index] = key;
     var at = slot(key);
@@ -113,23 +125,40 @@ function ZirkGridCanvas(canvas, columns, rows) {
     context.fillStyle = Palette[0];
     context.fillRect(0, 0, canvas.width, canvas.height);
     shown.fill(0);
+    behind = true;
   };
+
+  // Draws the cells among indices (count of them; null: every cell) that differ from what
+  // the canvas shows, until deadline (performance.now); true when all are drawn. The atlas
+  // is drawn first: a canvas read between its writes costs a copy of it each time.
+  function draw(cells, indices, count, deadline) {
+    for (var i = 0; i < count; ++i) {
+      var index = indices === null ? i : indices[i], key = keyOf(cells, index);
+      if (shown[index] !== key) slot(key);
+    }
+    for (var i = 0; i < count; ++i) {
+      var index = indices === null ? i : indices[i], key = keyOf(cells, index);
+      if (shown[index] === key) continue;
+      if (i % CellsBetweenClockReads === 0 && performance.now() > deadline) {
+        behind = true;
+        return false;
+      }
+      drawCell(index, key);
+    }
+    return true;
+  }
 
   // cells: two 16-bit words per cell, a character and an attribute word. list: the indices
   // of the count cells to draw.
-  this.drawListed = function (cells, list, count) {
-    for (var i = 0; i < count; ++i) {
-      var index = list[i], key = cells[2 * index] | ((cells[2 * index + 1] & 0xFF) << 16);
-      if (shown[index] !== key) drawCell(index, key);
-    }
-  };
+  this.drawListed = function (cells, list, count, deadline) { draw(cells, list, count, deadline); };
 
   // Draws the cells that differ from what the canvas shows.
-  this.drawChanged = function (cells) {
-    for (var i = 0; i < columns * rows; ++i) {
-      var key = cells[2 * i] | ((cells[2 * i + 1] & 0xFF) << 16);
-      if (shown[i] !== key) drawCell(i, key);
-    }
+  this.drawChanged = function (cells, deadline) { draw(cells, null, columns * rows, deadline); };
+
+  // Cells left by a deadline, drawn now, until the next.
+  this.behind = function () { return behind; };
+  this.catchUp = function (cells, deadline) {
+    if (behind) behind = !draw(cells, null, columns * rows, deadline);
   };
 
   // The characters shown, one line per row, trailing spaces left off.

@@ -3,25 +3,68 @@
 // made, ranked and listed by the module (the native homes' code); this keeps and shows them:
 // the "Your games" list (best and recent games, each with its report, Watch and Save), and
 // the bests the panel's splits are against, loaded once at start-up.
+// Every game the player plays on the page is kept in the browser's IndexedDB until the
+// site's data is cleared, in two stores by the game's file name: "index", a small record a
+// game (its results line and what a progress chart reads: date, grade, level, time, section
+// times, setting; PageResults' IndexRecordJson), and "games", its key script with its report,
+// read only to watch, save or show it. The lines are made, ranked and listed by the module
+// (the native homes' code); this keeps and shows them: the "Your games" list (best and recent
+// games, each with its report, Watch and Save), and the bests the panel's splits are against,
+// read from the index a part at a time at start-up.
 var ZirkKeptGames = (function () {
-  var DatabaseName = 'zirk', StoreName = 'games';
+  var DatabaseName = 'zirk', DatabaseVersion = 2;
+  var BodyStore = 'games', IndexStore = 'index';
+  var LoadBatch = 500;  // index records a read: a few milliseconds each, never a long task
 
-  function openDatabase() {
+  // indexRecordOfLine: the module's index record for a results line, for the games kept
+  // before there was an index (each read once, at the upgrade).
+  function openDatabase(indexRecordOfLine) {
     return new Promise(function (resolve, reject) {
-      var request = indexedDB.open(DatabaseName, 1);
-      request.onupgradeneeded = function () { request.result.createObjectStore(StoreName, { keyPath: 'file' }); };
-      request.onsuccess = function () { resolve(request.result); };
+      var request = indexedDB.open(DatabaseName, DatabaseVersion);
+      request.onupgradeneeded = function (event) {
+        var database = request.result;
+        if (event.oldVersion < 1) database.createObjectStore(BodyStore, { keyPath: 'file' });
+        if (event.oldVersion >= 2) return;
+        var index = database.createObjectStore(IndexStore, { keyPath: 'file' });
+        if (event.oldVersion < 1) return;
+        request.transaction.objectStore(BodyStore).openCursor().onsuccess = function (opened) {
+          var cursor = opened.target.result;
+          if (cursor === null) return;
+          var record = typeof cursor.value.line === 'string' ? indexRecordOfLine(cursor.value.line) : null;
+          if (record !== null) index.put(record);
+          cursor.continue();
+        };
+      };
+      request.onsuccess = function () {
+        // A newer page in another tab upgrades the store: this one lets it.
+        request.result.onversionchange = function () { request.result.close(); };
+        resolve(request.result);
+      };
       request.onerror = function () { reject(request.error); };
     });
   }
 
+  function pad(n, width) { return String(n).padStart(width, '0'); }
+
   // A game's file name as the native homes make it: the UTC time it ended, to the
   // millisecond, so that the names sort by time.
-  function fileName(date) {
-    function pad(n, width) { return String(n).padStart(width, '0'); }
+  function fileName(time) {
+    var date = new Date(time);
     return pad(date.getUTCFullYear(), 4) + pad(date.getUTCMonth() + 1, 2) + pad(date.getUTCDate(), 2) + '-' +
       pad(date.getUTCHours(), 2) + pad(date.getUTCMinutes(), 2) + pad(date.getUTCSeconds(), 2) + '-' +
       pad(date.getUTCMilliseconds(), 3) + '.keys';
+  }
+
+  // The name of the millisecond after the one a name holds.
+  function nextFileName(file) {
+    var part = /^(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})-(\d{3})\.keys$/.exec(file).slice(1).map(Number);
+    return fileName(Date.UTC(part[0], part[1] - 1, part[2], part[3], part[4], part[5], part[6]) + 1);
+  }
+
+  // What the browser said of a failed write, as it said it.
+  function reason(error) {
+    if (!error) return 'the browser gave no reason';
+    return error.message ? error.message + (error.name && error.message.indexOf(error.name) < 0 ? ' (' + error.name + ')' : '') : error.name;
   }
 
   function install(page, game) {
@@ -33,94 +76,173 @@ var ZirkKeptGames = (function () {
       try { return action(pointer); } finally { game._free(pointer); }
     }
 
-    var games = {};       // by file: { file, script, line, report, newBests }
     var database = null;
     var problem = null;   // the last thing that could not be kept, said in the list
     var writes = 0;       // writes begun and not yet done, for tests
-    var current = null;   // the file name of the game under way once kept, else null
+    // The game under way once kept: { file, written }; a later keep of it replaces it.
+    var current = null;
     var underWay = false; // a game the keyboard plays is under way and not yet kept at its end
-    var usedNames = {};
+    var ended = null;     // the game whose report the dialog shows, once kept
+    var lastNameTime = 0;
+    // By file: the scripts and reports kept and not yet written, for Watch and Save meanwhile.
+    var unwritten = {};
+    var writing = Promise.resolve();  // each write after the one before, so that they keep their order
 
     // The browser may otherwise drop the site's data when it runs short of room.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 
-    var loaded = openDatabase().then(function (opened) {
-      database = opened;
+    function indexRecordOfLine(line) {
+      var json = withString(line, function (pointer) { return text(game._zirk_index_record_of_line(pointer)); });
+      return json === null ? null : JSON.parse(json);
+    }
+
+    // The index a part at a time, in key order, each part handed to the module.
+    function readIndex() {
       return new Promise(function (resolve, reject) {
-        var request = database.transaction(StoreName).objectStore(StoreName).getAll();
-        request.onsuccess = function () { resolve(request.result); };
-        request.onerror = function () { reject(request.error); };
+        var after = null;
+        function next() {
+          var range = after === null ? null : IDBKeyRange.lowerBound(after, true);
+          var request = database.transaction(IndexStore).objectStore(IndexStore).getAll(range, LoadBatch);
+          request.onsuccess = function () {
+            var records = request.result;
+            if (records.length > 0) {
+              withString(records.map(function (record) { return record.line; }).join('\n'), game._zirk_results_add);
+              after = records[records.length - 1].file;
+            }
+            if (records.length < LoadBatch) resolve(); else next();
+          };
+          request.onerror = function () { reject(request.error); };
+        }
+        next();
       });
-    }).then(function (records) {
-      // A game kept before the store opened is newer than what the store holds of it.
-      records.forEach(function (record) {
-        if (!games[record.file]) games[record.file] = record;
-        usedNames[record.file] = true;
-      });
-      var lines = Object.keys(games).sort().map(function (file) { return games[file].line; });
-      withString(lines.join('\n'), game._zirk_results_load);
-      render();
-    }).catch(function (failure) {
-      problem = 'Games cannot be kept in this browser: ' + (failure && failure.message || failure);
+    }
+
+    var loaded = openDatabase(indexRecordOfLine).then(function (opened) {
+      database = opened;
+      return readIndex();
+    }).then(render).catch(function (failure) {
+      problem = 'Games cannot be kept in this browser: ' + reason(failure);
       render();
     });
 
-    // The write goes on in the background: the frames never wait for it.
-    function store(record) {
-      ++writes;
-      // Kept before the store has opened: written once it has.
-      loaded.then(function () { write(record); });
+    // A game that could not be kept: no longer listed, and said under its report.
+    function notKept(entry, why) {
+      withString(entry.file, game._zirk_results_forget);
+      delete unwritten[entry.file];
+      problem = 'The game of ' + entry.file + ' could not be kept: ' + why;
+      var dialog = document.getElementById('dialog'), note = document.getElementById('note');
+      if (entry === ended && dialog && !dialog.hidden && note) {
+        note.textContent = 'This game could not be kept in this browser: ' + why + '. Save replay keeps it as a file.';
+        var saveButton = document.getElementById('save');
+        if (saveButton) saveButton.focus();
+      }
+      render();
     }
 
-    function write(record) {
-      if (database === null) { --writes; return; }
-      try {
-        var transaction = database.transaction(StoreName, 'readwrite');
-        transaction.objectStore(StoreName).put(record);
-        transaction.oncomplete = function () { --writes; };
-        transaction.onerror = transaction.onabort = function () {
-          --writes;
-          problem = 'The game of ' + record.file + ' could not be kept: ' + (transaction.error && transaction.error.message);
-          render();
+    // One write of both records: added the first time, so that a name another tab has
+    // just taken is never overwritten; then the game takes the next millisecond's name.
+    function write(entry, body) {
+      return new Promise(function (resolve) {
+        if (database === null) { notKept(entry, problem || 'the store did not open'); resolve(); return; }
+        var json = withString(entry.file, function (file) { return text(game._zirk_kept_index_record(file)); });
+        if (json === null) { resolve(); return; }  // no longer kept meanwhile
+        var transaction;
+        try {
+          transaction = database.transaction([BodyStore, IndexStore], 'readwrite');
+        } catch (failure) {
+          notKept(entry, reason(failure));
+          resolve();
+          return;
+        }
+        var how = entry.written ? 'put' : 'add', failed = null;
+        var requests = [
+          transaction.objectStore(IndexStore)[how](JSON.parse(json)),
+          transaction.objectStore(BodyStore)[how]({ file: entry.file, script: body.script, report: body.report, newBests: body.newBests }),
+        ];
+        requests.forEach(function (request) { request.onerror = function () { failed = failed || request.error; }; });
+        transaction.oncomplete = function () {
+          entry.written = true;
+          if (unwritten[entry.file] === body) delete unwritten[entry.file];
+          resolve();
         };
-      } catch (failure) {
-        --writes;
-        problem = 'The game could not be kept: ' + failure.message;
-      }
+        transaction.onabort = function () {
+          var error = failed || transaction.error;
+          if (error && error.name === 'ConstraintError' && !entry.written) {
+            var next = nextFileName(entry.file);
+            var moved = withString(entry.file, function (file) {
+              return withString(next, function (newFile) { return game._zirk_results_rename(file, newFile); });
+            });
+            if (moved === 0) { resolve(); return; }
+            if (unwritten[entry.file]) { unwritten[next] = unwritten[entry.file]; delete unwritten[entry.file]; }
+            entry.file = next;
+            write(entry, body).then(resolve);
+            return;
+          }
+          notKept(entry, reason(error));
+          resolve();
+        };
+      });
+    }
+
+    // The write goes on in the background: the frames never wait for it.
+    function store(entry, body) {
+      ++writes;
+      unwritten[entry.file] = body;
+      // Kept before the store has opened: written once it has.
+      writing = writing.then(function () { return loaded; }).then(function () { return write(entry, body); })
+        .catch(function (failure) { notKept(entry, reason(failure)); })
+        .then(function () { --writes; });
+    }
+
+    // A game's script and report: from the store, or kept here until written.
+    function body(file) {
+      if (unwritten[file]) return Promise.resolve(unwritten[file]);
+      return new Promise(function (resolve, reject) {
+        if (database === null) { reject(new Error('the game of ' + file + ' is not kept')); return; }
+        var request = database.transaction(BodyStore).objectStore(BodyStore).get(file);
+        request.onsuccess = function () {
+          if (request.result) resolve(request.result); else reject(new Error('the game of ' + file + ' is no longer kept'));
+        };
+        request.onerror = function () { reject(request.error); };
+      });
+    }
+
+    function newFileName() {
+      var now = Date.now();
+      // Names of this tab rise; another tab's same millisecond is the store's to find.
+      if (now <= lastNameTime) now = lastNameTime + 1;
+      lastNameTime = now;
+      return fileName(now);
     }
 
     // Keeps the game under way or just ended; a later keep of the same game replaces it.
     function keep() {
       if (!underWay) return null;
       var script = text(game._zirk_record());
-      if (current === null) {
-        var now = Date.now();
-        while (usedNames[fileName(new Date(now))]) ++now;
-        current = fileName(new Date(now));
-      }
+      if (current === null) current = { file: newFileName(), written: false };
+      var entry = current;
       var seedLine = script.slice(0, script.indexOf('\n'));
-      var line = withString(current, function (file) {
+      var line = withString(entry.file, function (file) {
         return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      usedNames[current] = true;
-      var record = { file: current, script: script, line: line, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
-      games[current] = record;
-      store(record);
+      var kept = { script: script, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
+      store(entry, kept);
       render();
-      return record;
+      return { entry: entry, newBests: kept.newBests };
     }
 
     function gameEnded() {
-      var record = keep();
+      var kept = keep();
       underWay = false;
       current = null;
+      ended = kept === null ? null : kept.entry;
       // The report dialog is filled after the mode changes: its note line says the new
       // bests then, as the terminal's line after the report does.
-      if (record !== null && record.newBests) {
+      if (kept !== null && kept.newBests) {
         Promise.resolve().then(function () {
           var note = document.getElementById('note');
-          if (note) note.textContent = record.newBests;
+          if (note) note.textContent = kept.newBests;
         });
       }
     }
@@ -129,6 +251,7 @@ var ZirkKeptGames = (function () {
       if (mode === 'playing') {
         underWay = true;
         current = null;
+        ended = null;
       } else if (underWay) {
         gameEnded();
       }
@@ -173,18 +296,25 @@ var ZirkKeptGames = (function () {
     document.body.appendChild(list);
     var pausedByList = false;
 
-    function save(record) {
+    function save(file, record) {
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([record.script], { type: 'text/plain' }));
-      link.download = 'zirk-' + record.file;
+      link.download = 'zirk-' + file;
       document.body.appendChild(link);
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
     }
 
+    // The game's script or report is read when asked for; what cannot be read is said.
+    function withBody(file, action) {
+      body(file).then(action).catch(function (failure) {
+        problem = 'The game of ' + file + ' could not be read: ' + reason(failure);
+        render();
+      });
+    }
+
     function entry(item) {
-      var record = games[item.file];
       var row = document.createElement('li');
       row.dataset.file = item.file;
       var words = document.createElement('span');
@@ -194,18 +324,23 @@ var ZirkKeptGames = (function () {
       watch.type = 'button';
       watch.name = 'watch';
       watch.textContent = 'Watch';
-      watch.addEventListener('click', function () { close(false); page.watch(new TextEncoder().encode(record.script)); });
+      watch.addEventListener('click', function () {
+        withBody(item.file, function (record) { close(false); page.watch(new TextEncoder().encode(record.script)); });
+      });
       var saveButton = document.createElement('button');
       saveButton.type = 'button';
       saveButton.name = 'save';
       saveButton.textContent = 'Save';
-      saveButton.addEventListener('click', function () { save(record); });
+      saveButton.addEventListener('click', function () { withBody(item.file, function (record) { save(item.file, record); }); });
       var report = document.createElement('details');
       var summary = document.createElement('summary');
       summary.textContent = 'Report';
-      var body = document.createElement('pre');
-      body.textContent = record.report + (record.newBests ? '\n\n' + record.newBests : '');
-      report.append(summary, body);
+      var shown = document.createElement('pre');
+      report.addEventListener('toggle', function () {
+        if (!report.open || shown.textContent !== '') return;
+        withBody(item.file, function (record) { shown.textContent = record.report + (record.newBests ? '\n\n' + record.newBests : ''); });
+      });
+      report.append(summary, shown);
       row.append(words, watch, ' ', saveButton, report);
       return row;
     }
@@ -214,7 +349,7 @@ var ZirkKeptGames = (function () {
       var heading = document.createElement('h2');
       heading.textContent = title;
       var ordered = document.createElement('ol');
-      items.forEach(function (item) { if (games[item.file]) ordered.appendChild(entry(item)); });
+      items.forEach(function (item) { ordered.appendChild(entry(item)); });
       list.append(heading, ordered);
     }
 
@@ -279,7 +414,20 @@ var ZirkKeptGames = (function () {
     return {
       loaded: function () { return loaded; },
       writing: function () { return writes; },
-      games: function () { return Object.keys(games).sort(); },
+      // How many games are kept (listed), and the index's records, for a view of them all.
+      count: function () { return game._zirk_results_count(); },
+      index: function () {
+        return loaded.then(function () {
+          return new Promise(function (resolve, reject) {
+            if (database === null) { resolve([]); return; }
+            var request = database.transaction(IndexStore).objectStore(IndexStore).getAll();
+            request.onsuccess = function () { resolve(request.result); };
+            request.onerror = function () { reject(request.error); };
+          });
+        });
+      },
+      // A kept game's script, report and new bests ({ script, report, newBests }).
+      body: body,
       open: open,
       close: function () { close(true); },
     };

@@ -10,8 +10,10 @@
 // screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
+  // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
+  var DrawingBudgetMs = 2.5;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
-  var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
+  var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
   var fragment = new URLSearchParams(window.location.hash.slice(1));
   function parameter(name) { return fragment.has(name) ? fragment.get(name) : query.get(name); }
@@ -68,18 +70,24 @@
 
   // --- drawing -------------------------------------------------------------------------
 
-  function drawChanges() {
+  function drawChanges(deadline) {
     var count = game._zirk_change_count();
     if (count > 0) {
-      grid.drawListed(cells(), words(game._zirk_changes(), count), count);
+      grid.drawListed(cells(), words(game._zirk_changes(), count), count, deadline);
       game._zirk_changes_drawn();
       if (firstDrawnAt === null) firstDrawnAt = performance.now();
     }
     return count;
   }
 
-  function drawPanel() {
-    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
+  function drawPanel(deadline) {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows), deadline);
+  }
+
+  // What a deadline left undrawn, drawn now up to the next.
+  function catchUp(deadline) {
+    if (grid.behind()) grid.catchUp(cells(), deadline);
+    if (panel.behind()) drawPanel(deadline);
   }
 
   // The largest whole cell, in device pixels, at which the grid and the panel fit the window.
@@ -91,9 +99,10 @@
     panel.fit(cell, ratio);
     document.documentElement.style.setProperty('--cell', cell / ratio + 'px');
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
+    var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
-    drawChanges();
-    drawPanel();
+    drawChanges(deadline);
+    drawPanel(deadline);
   }
 
   // --- games ---------------------------------------------------------------------------
@@ -117,6 +126,8 @@
       : text(game._zirk_start(seed >>> 0, seedGiven ? 1 : 0, pointer, script === null ? 0 : script.length, options.frames >>> 0));
     if (pointer !== 0) game._free(pointer);
     if (failure !== null) throw new Error(failure);
+    // A refusal said before is no longer this game's.
+    error = null;
     timingCount = 0;
     callbackCount = 0;
     dialog.hidden = true;
@@ -128,8 +139,9 @@
     viewerStatus = null;
     showStatus('', false);
     showViewerStatus();
-    drawChanges();
-    drawPanel();
+    var deadline = performance.now() + DrawingBudgetMs;
+    drawChanges(deadline);
+    drawPanel(deadline);
     canvas.focus();
   }
 
@@ -339,13 +351,16 @@
         if (timingCount < TimingCapacity) timings[timingCount++] = performance.now() - before;
       } while (!paced && performance.now() < budgetEnd);
       if (ran > 0) {
-        changed = drawChanges();
-        drawPanel();
+        var deadline = performance.now() + DrawingBudgetMs;
+        changed = drawChanges(deadline);
+        drawPanel(deadline);
         sound.play(game._zirk_sound_cues());
         showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
       }
     }
+    // Whatever a deadline or a resize left, whether frames run or not.
+    if (grid !== null && mode !== 'loading' && mode !== 'start') catchUp(callbackStart + DrawingBudgetMs);
     if (callbackCount < TimingCapacity) {
       callbackChanges[callbackCount] = changed;
       callbackTimes[callbackCount++] = performance.now() - callbackStart;
@@ -441,7 +456,10 @@
       ended: stateName,
       mode: function () { return mode; },
       paused: function () { return paused; },
+      // The last refusal said, while no game has started since.
       error: function () { return error; },
+      // The module's memory, in bytes: it grows only when its heap runs out.
+      memoryBytes: function () { return game.HEAPU8.buffer.byteLength; },
       link: function () { return lastLink; },
       // Wall-clock milliseconds of each frame function call so far, in order.
       frameTimes: function () { return Array.from(timings.subarray(0, timingCount)); },

@@ -5,6 +5,7 @@
 var ZirkReplayLink = (function () {
   var PlainLimit = 2000;      // bytes of script sent as it is
   var UrlLimit = 2 * 1024 * 1024;
+  var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
 
   function toBase64Url(bytes) {
     var binary = '';
@@ -22,6 +23,26 @@ var ZirkReplayLink = (function () {
     return new Uint8Array(await new Response(piped).arrayBuffer());
   }
 
+  // Inflated a chunk at a time, so that a link made to inflate without end stops at the
+  // limit: the bytes, or null past limit.
+  async function inflateUpTo(bytes, limit) {
+    var reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    var chunks = [], total = 0;
+    for (;;) {
+      var next = await reader.read();
+      if (next.done) break;
+      total += next.value.length;
+      if (total > limit) {
+        reader.cancel().catch(function () {});
+        return null;
+      }
+      chunks.push(next.value);
+    }
+    var whole = new Uint8Array(total), at = 0;
+    chunks.forEach(function (chunk) { whole.set(chunk, at); at += chunk.length; });
+    return whole;
+  }
+
   return {
     UrlLimit: UrlLimit,
     // The link that replays script from this page; throws when it would pass the limit.
@@ -34,15 +55,19 @@ var ZirkReplayLink = (function () {
       if (link.length > UrlLimit) throw new Error('this game is too long for a link (over 2 MB): save the replay instead');
       return link;
     },
+    ScriptByteLimit: ScriptByteLimit,
     // The script's bytes from the address's parameters (query or fragment), or null.
     read: async function (parameters) {
       if (parameters.has('replay')) return new TextEncoder().encode(parameters.get('replay'));
       if (!parameters.has('replay-z')) return null;
+      var bytes;
       try {
-        return await through(new DecompressionStream('deflate-raw'), fromBase64Url(parameters.get('replay-z')));
+        bytes = await inflateUpTo(fromBase64Url(parameters.get('replay-z')), ScriptByteLimit);
       } catch (failure) {
         throw new Error('this link\'s game is damaged (cut short when copied?)');
       }
+      if (bytes === null) throw new Error('this link\'s game is longer than any record (over 8 MiB): it is not a game\'s link');
+      return bytes;
     },
   };
 })();

@@ -1,4 +1,4 @@
-#include "game/game_records.h"
+#include "state/game_records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "state/input_state.h"
 #include "state/player_state.h"
 #include "state/playfield.h"
-#include "state/run_counters.h"
 
 namespace zirk {
 namespace {
@@ -32,7 +31,7 @@ TEST(GameRecordsTest, ResetLeavesNoRecordOfTheLastGame) {
     TickSeed = 88;
     FrameCounter = 99;
 
-    ResetGameRecords();
+    Records = GameRecords{};
 
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);

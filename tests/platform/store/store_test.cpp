@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,9 +20,10 @@
 #include "script/key_script.h"
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
+#include "platform/store/kept_games.h"
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
-#include "tests/results/played_game.h"
+#include "tests/support/played_game.h"
 
 namespace zirk {
 namespace {
@@ -154,7 +157,10 @@ TEST_F(DataFolderTest, ADamagedGameIsMovedAsideAndNamed) {
     ASSERT_TRUE(store.Open(error));
     std::vector<GameResult> results;
     std::vector<std::string> notes;
+    // A start never lists games/: a file put there by hand is met by the rebuild.
     ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_TRUE(notes.empty());
+    ASSERT_TRUE(store.Load(results, notes, true));
     EXPECT_EQ(results.size(), 1u);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("20200101-000000-000.keys"), std::string::npos) << notes[0];
@@ -216,23 +222,27 @@ TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
-        std::vector<std::string> names;
-        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
-        size_t games = 0;
-        for (const std::string& name : names) {
-            if (!IsGameFileName(name)) continue;
-            ++games;
-            GameResult result;
-            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
-        }
+        // A game killed while played is kept as stopped; nothing else is said.
         GameStore store;
         ASSERT_TRUE(store.Open(error));
         std::vector<GameResult> results;
         std::vector<std::string> notes;
         ASSERT_TRUE(store.Load(results, notes));
-        EXPECT_TRUE(notes.empty()) << notes[0];
-        EXPECT_EQ(results.size(), games);
+        for (const std::string& note : notes) EXPECT_NE(note.find("cut short"), std::string::npos) << note;
+        std::vector<std::string> names;
+        ASSERT_TRUE(store::ListFolder(folder_ + "/games", names, error));
+        size_t games = 0;
+        for (const std::string& name : names) {
+            ASSERT_TRUE(IsGameFileName(name)) << name;
+            ++games;
+            GameResult result;
+            EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
+        }
+        EXPECT_EQ(store.GamesKept(), games);
         EXPECT_EQ(Lines(Index()).size(), games);
+        names.clear();
+        ASSERT_TRUE(store::ListFolder(folder_ + "/playing", names, error));
+        EXPECT_TRUE(names.empty()) << names[0];
     }
 }
 
@@ -317,7 +327,7 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     std::string error;
     std::vector<std::string> notes;
     ASSERT_TRUE(store.Open(error));
-    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_TRUE(store.Load(results, notes, true));  // a game put in by hand: the rebuild finds it
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].Setting, "practice visible");
     EXPECT_EQ(ClockFrames(BestsOf(results, "").Section[0]), 3638u) << "the game's own best stands";
@@ -329,6 +339,306 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     EXPECT_EQ(chosen, 1u);
     GameKeeper keeper(store, error, results, nullptr);
     EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::string error;
+    store::ListFolder(folder, names, error);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsThere(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// Another zirk's start leaves a game being played alone, whatever its process id means
+// here; a file taken from under the game is written again from what the game holds.
+TEST_F(DataFolderTest, ALiveGamesFileIsLeftToItAndWrittenAgainWhenRemoved) {
+    GameStore playing;
+    std::string error;
+    ASSERT_TRUE(playing.Open(error)) << error;
+    store::StreamFile file;
+    ASSERT_TRUE(playing.StartGameFile(file, error)) << error;
+    EXPECT_NE(file.Path().find("/playing/.game-"), std::string::npos) << file.Path();
+    const std::string script = testing::PlayAutoGame(11, 2000, true).Script;
+    ASSERT_TRUE(file.Write(script.data(), script.size()));
+
+    GameStore other;
+    ASSERT_TRUE(other.Open(error));
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(other.Load(results, notes));
+    EXPECT_TRUE(notes.empty()) << notes[0];
+    EXPECT_TRUE(IsThere(file.Path()));
+
+    unlink(file.Path().c_str());
+    GameResult result;
+    ASSERT_TRUE(ReplayedResult(script, "", result, error)) << error;
+    ASSERT_TRUE(playing.KeepGame(file, result, error)) << error;
+    EXPECT_EQ(ReadText(folder_ + "/games/" + result.File), script);
+    EXPECT_TRUE(NamesIn(folder_ + "/playing").empty());
+    char check[64];
+    std::snprintf(check, sizeof check, " size=%zu hash=%016llx\n", script.size(),
+                  static_cast<unsigned long long>(store::HashBytes(store::FileHashStart, script.data(), script.size())));
+    EXPECT_NE(Index().find(result.File), std::string::npos);
+    EXPECT_TRUE(Index().ends_with(check)) << Index();
+}
+
+// A file nobody holds is a game cut short (a kill, a crash): kept as a game that ended
+// stopped when it plays, moved aside when it does not, never thrown away. Its process id,
+// even one alive (1), says nothing.
+TEST_F(DataFolderTest, AGameCutShortIsKeptAsStoppedOrMovedAside) {
+    std::string game;
+    {
+        const std::vector<std::string> lines = Lines(testing::PlayAutoGame(7, 200000).Script);
+        for (size_t i = 0; i < 30; ++i) game += lines[i] + "\n";
+    }
+    const struct {
+        const char* folder;  // games/ is where an older zirk kept its games being played
+        const char* name;
+        std::string text;
+        const char* kept;  // the text kept in games/, or null
+        bool aside;
+    } cases[] = {
+        {"playing", ".game-1-1.tmp", game, game.c_str(), false},
+        {"games", ".game-1-1.tmp", game, game.c_str(), false},
+        {"playing", ".game-77777-9f2c0d11-2.tmp", game + "00 0", game.c_str(), false},  // a torn last write
+        {"playing", ".game-5-5.tmp", "garbage\n", nullptr, true},
+        {"playing", ".game-6-6.tmp", "", nullptr, false},  // killed before its first line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.name);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        GameStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open(error));
+        WriteText(folder_ + "/" + c.folder + "/" + c.name, c.text);
+        std::vector<GameResult> results;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Load(results, notes));
+        EXPECT_FALSE(IsThere(folder_ + "/" + c.folder + "/" + c.name));
+        const std::vector<std::string> games = NamesIn(folder_ + "/games");
+        EXPECT_EQ(games.size(), c.kept != nullptr ? 1u : 0u);
+        EXPECT_EQ(NamesIn(folder_ + "/damaged").size(), c.aside ? 1u : 0u);
+        EXPECT_EQ(notes.size(), c.kept != nullptr || c.aside ? 1u : 0u);
+        if (c.kept == nullptr) continue;
+        EXPECT_EQ(ReadText(folder_ + "/games/" + games[0]), c.kept);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].End, GameEnding::Stopped);
+        EXPECT_NE(Index().find(games[0] + " seed=7 "), std::string::npos) << Index();
+        EXPECT_NE(notes[0].find("cut short"), std::string::npos) << notes[0];
+    }
+}
+
+// In a folder another user can write, a link put in place of a file would write wherever
+// it points; a folder of another user is not used at all, and an own folder is made private.
+TEST_F(DataFolderTest, TheDataFolderIsTheUsersOwnAndItsLinksAreNotFollowed) {
+    ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0);
+    WriteText(root_ + "/target", "original\n");
+    ASSERT_EQ(symlink((root_ + "/target").c_str(), (folder_ + "/results.txt").c_str()), 0);
+    ASSERT_EQ(symlink((root_ + "/made").c_str(), (folder_ + "/.lock").c_str()), 0);
+    EXPECT_TRUE(PlayKept({testing::PlayAutoGame(11, 2000, true).Script}).empty());
+    PlayKept({testing::PlayAutoGame(12, 2000, true).Script});
+    struct stat status;
+    ASSERT_EQ(stat(folder_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadText(root_ + "/target"), "original\n");
+    EXPECT_FALSE(IsThere(root_ + "/made"));
+    EXPECT_EQ(Lines(Index()).size(), 2u) << "the links were replaced by the files themselves";
+
+    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("ZIRK_DATA_DIR must be an absolute path"), std::string::npos) << problems[0];
+
+    // Root can give the folder away; anyone else meets one of root's.
+    const std::string foreign = geteuid() == 0 ? folder_ : "/";
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder_.c_str(), 65534, 65534), 0);
+    }
+    setenv("ZIRK_DATA_DIR", foreign.c_str(), 1);
+    problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("belongs to another user"), std::string::npos) << problems[0];
+    EXPECT_EQ(NamesIn(folder_ + "/games").size(), 2u);
+}
+
+// A game file changed after it was kept is not watched as another game under the old
+// line: found when it is chosen, and by the rebuild, moved aside and its line dropped.
+TEST_F(DataFolderTest, AGameFileThatNoLongerMatchesItsLineIsFoundWhenUsed) {
+    PlayKept(ThreeGames());
+    const std::vector<std::string> games = NamesIn(folder_ + "/games");
+    ASSERT_EQ(games.size(), 3u);
+    std::string path, error;
+    ASSERT_TRUE(ResolveReplayChoice("best", path, error)) << error;
+    const std::string best = path.substr(path.rfind('/') + 1);
+    const std::string text = ReadText(path);
+    WriteText(path, "garbage\n");
+    EXPECT_FALSE(ResolveReplayChoice("best", path, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(folder_ + "/damaged/" + best), "garbage\n");
+    EXPECT_EQ(Lines(Index()).size(), 2u);
+    EXPECT_EQ(Index().find(best), std::string::npos);
+
+    // Cut at a line break, it still plays, as a shorter game.
+    std::string other = NamesIn(folder_ + "/games")[0];
+    const std::string whole = ReadText(folder_ + "/games/" + other);
+    WriteText(folder_ + "/games/" + other, whole.substr(0, whole.find('\n', whole.size() / 2) + 1));
+    GameStore store;
+    ASSERT_TRUE(store.Open(error));
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes, true));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(other + " is damaged (it no longer matches its results line)"), std::string::npos)
+        << notes[0];
+    EXPECT_EQ(Lines(Index()).size(), 1u);
+    EXPECT_EQ(store.GamesKept(), 1u);
+    (void)text;
+}
+
+int WaitingLines = 0;
+
+// Another zirk holding the lock is waited for a while, with one word, and then the game
+// goes on: its file is kept, and its line added by the next start.
+TEST_F(DataFolderTest, AHeldLockIsWaitedForAWhileAndTheGameKeptWithoutItsLine) {
+    PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    std::string error;
+    auto holder = std::make_unique<store::FolderLock>();
+    ASSERT_TRUE(holder->Take(folder_ + "/.lock", 0, error)) << error;
+
+    GameStore store;
+    ASSERT_TRUE(store.Open(error));
+    store.StartWait = 300;
+    store.KeepWait = 100;
+    WaitingLines = 0;
+    store.Waiting = [](const GameStore&) { ++WaitingLines; };
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(WaitingLines, 1);
+    EXPECT_EQ(results.size(), 1u);
+    GameKeeper keeper(store, error, std::move(results), nullptr);
+    KeyScriptParse parse = ParseKeyScript(testing::PlayAutoGame(12, 2000, true).Script);
+    ResetGameGlobals();
+    HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    EXPECT_EQ(RunGameAsProgram(host, keeper), 0);
+    ASSERT_EQ(keeper.Problems().size(), 1u);
+    EXPECT_NE(keeper.Problems()[0].find("but not its results line"), std::string::npos) << keeper.Problems()[0];
+    EXPECT_EQ(NamesIn(folder_ + "/games").size(), 2u);
+    EXPECT_EQ(Lines(Index()).size(), 1u);
+
+    holder.reset();
+    GameStore next;
+    ASSERT_TRUE(next.Open(error));
+    ASSERT_TRUE(next.Load(results, notes));
+    EXPECT_EQ(next.GamesKept(), 2u);
+    EXPECT_EQ(Lines(Index()).size(), 2u);
+    EXPECT_TRUE(NamesIn(folder_ + "/unindexed").empty());
+}
+
+// Enough games for the index to be made again by a process per processor.
+std::vector<std::string> ManyGames() {
+    std::vector<std::string> scripts;
+    for (uint32_t seed = 1; seed <= GameStore::RebuildFrom + 4; ++seed) {
+        scripts.push_back(testing::PlayAutoGame(seed, 400, seed % 2 == 0).Script);
+    }
+    return scripts;
+}
+
+// The rebuild's processes outlive the Load that started them: wait for their end.
+bool RebuildEnds(const std::string& folder) {
+    for (int tenth = 0; tenth < 1200; ++tenth) {
+        if (!IsThere(folder + "/rebuild/todo.txt") && NamesIn(folder + "/unindexed").empty()) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// A missing index of many games is made again while the player may play at once: the
+// game played meanwhile names no best and gets its line when the index is whole, which
+// is the one removed plus that game's.
+TEST_F(DataFolderTest, AnIndexOfManyGamesIsMadeAgainInTheOpenWhileTheGamePlays) {
+    PlayKept(ManyGames());
+    const std::vector<std::string> before = Lines(Index());
+    ASSERT_EQ(before.size(), GameStore::RebuildFrom + 4);
+    unlink((folder_ + "/results.txt").c_str());
+    unlink((folder_ + "/summary.txt").c_str());
+
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    store.RebuildWait = [](size_t, size_t) { return false; };  // play now
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_TRUE(store.Rebuilding());
+    EXPECT_TRUE(results.empty());
+    GameKeeper keeper(store, error, std::move(results), nullptr);
+    KeyScriptParse parse = ParseKeyScript(testing::PlayAutoGame(7, 200000).Script);
+    ResetGameGlobals();
+    NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    RunGameAsProgram(host, keeper);
+    EXPECT_TRUE(host.Notes.empty()) << host.Notes[0];
+    EXPECT_TRUE(keeper.Problems().empty()) << keeper.Problems()[0];
+    EXPECT_FALSE(keeper.Bests().HasGrade);
+
+    ASSERT_TRUE(RebuildEnds(folder_));
+    std::vector<std::string> after = Lines(Index());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_NE(after.back().find(" seed=7 "), std::string::npos) << after.back();
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    GameStore next;
+    ASSERT_TRUE(next.Open(error));
+    ASSERT_TRUE(next.Load(results, notes));
+    EXPECT_EQ(next.GamesKept(), before.size() + 1);
+    EXPECT_FALSE(next.Rebuilding());
+}
+
+// A rebuild killed half-way leaves its list and the lines made so far: the next start
+// plays only the games without one (the line kept here was changed, to show it is not
+// made again), and by default waits, counting.
+TEST_F(DataFolderTest, ARebuildKilledHalfWayGoesOnFromWhereItStopped) {
+    PlayKept(ManyGames());
+    std::vector<std::string> lines = Lines(Index());
+    unlink((folder_ + "/results.txt").c_str());
+    ASSERT_EQ(mkdir((folder_ + "/rebuild").c_str(), 0700), 0);
+    std::string todo, done;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        GameResult result;
+        ASSERT_TRUE(ParseResultLine(lines[i], result));
+        todo += result.File + "\n";
+        if (i % 2 == 1) continue;
+        if (i == 0) {
+            result.Score += 1;
+            lines[0] = FormatResultLine(result);
+        }
+        done += lines[i] + "\n";
+    }
+    WriteText(folder_ + "/rebuild/kept.txt", "");
+    WriteText(folder_ + "/rebuild/done-1.txt", done);
+    WriteText(folder_ + "/rebuild/todo.txt", todo);
+
+    static size_t Total = 0;
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    store.RebuildWait = [](size_t played, size_t total) {
+        Total = total;
+        return played <= total;
+    };
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_FALSE(store.Rebuilding());
+    EXPECT_EQ(Total, lines.size());
+    EXPECT_EQ(Lines(Index()), lines);
+    EXPECT_EQ(store.GamesKept(), lines.size());
+    EXPECT_FALSE(IsThere(folder_ + "/rebuild/todo.txt"));
 }
 
 TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/key_release_notice.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/report_box.h"
 #include "platform/terminal/size_notice.h"
@@ -22,6 +23,36 @@ int RowContaining(const ScreenBuffer& screen, const std::u16string& text) {
         if (Row(screen, row).find(text) != std::u16string::npos) return row;
     }
     return -1;
+}
+
+// The notice after a game without key releases: whole phrases on lines of 80 columns at
+// most, the advice that fits where the game ran.
+TEST(KeyReleaseNotice, LinesFitEightyColumnsBrokenBetweenWords) {
+    const struct {
+        bool InsideTmux, SlowEscapeTime;
+        const char* Names;  // a phrase only this notice has
+        size_t Lines;
+    } cases[] = {
+        {false, false, "Alacritty 0.13+ report them", 5},
+        {true, false, "tmux passes no releases on.", 4},
+        {true, true, "set -sg escape-time 10 makes Escape quick in tmux.", 5},
+    };
+    for (const auto& c : cases) {
+        const std::string notice = KeyReleaseNotice(c.InsideTmux, c.SlowEscapeTime);
+        SCOPED_TRACE(notice);
+        EXPECT_NE(notice.find(c.Names), std::string::npos);
+        EXPECT_NE(notice.find("xset r rate 180 40"), std::string::npos) << "the command on one line";
+        size_t lines = 0;
+        for (size_t start = 0; start < notice.size(); ++lines) {
+            const size_t end = notice.find('\n', start);
+            ASSERT_NE(end, std::string::npos) << "the last line ends with a break";
+            const std::string line = notice.substr(start, end - start);
+            EXPECT_LE(line.size(), NoticeColumns) << line;
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << line;
+            start = end + 1;
+        }
+        EXPECT_EQ(lines, c.Lines);
+    }
 }
 
 TEST(ReportBox, CentredBoxWithCaptionTextAndKeys) {

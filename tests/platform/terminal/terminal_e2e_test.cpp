@@ -245,6 +245,19 @@ public:
         return -1;
     }
 
+    // Reads the game's output until it holds the text, without emulating it: the queries in
+    // it stay unanswered until ReleaseHeldOutput.
+    bool HoldOutputUntil(const std::string& text, int timeoutMs) {
+        holding_ = true;
+        return WaitFor([&] { return held_.find(text) != std::string::npos; }, timeoutMs);
+    }
+    void ReleaseHeldOutput() {
+        holding_ = false;
+        const std::string bytes = std::move(held_);
+        held_.clear();
+        Emulate(bytes);
+    }
+
     bool AlternateScreen() const { return alternateScreen_; }
     bool CursorVisible() const { return cursorVisible_; }
     const std::string& Title() const { return title_; }
@@ -258,10 +271,18 @@ private:
         const ssize_t count = read(master_, bytes, sizeof bytes);
         if (count <= 0) return;
         const std::string chunk(bytes, size_t(count));
+        if (holding_) {
+            held_ += chunk;
+            return;
+        }
+        Emulate(chunk);
+    }
+
+    void Emulate(const std::string& chunk) {
         output_ += chunk;
         // The kitty protocol is there: its reply must come before the attributes reply.
         if (kittyKeys_ && chunk.find("\x1b[?u") != std::string::npos) Send("\x1b[?0u");
-        vterm_input_write(terminal_, bytes, size_t(count));
+        vterm_input_write(terminal_, chunk.data(), chunk.size());
     }
 
     static void OnOutput(const char* bytes, size_t length, void* user) {
@@ -291,6 +312,8 @@ private:
     bool alternateScreen_ = false;
     bool cursorVisible_ = true;
     std::string output_;
+    bool holding_ = false;
+    std::string held_;  // output read while holding, not yet emulated
 };
 
 bool SameModes(const termios& a, const termios& b) {
@@ -835,6 +858,31 @@ TEST(TerminalGame, AGameEndedEarlyPrintsItsReport) {
         const std::vector<std::string> reports = PrintedReports(terminal.Output());
         ASSERT_EQ(reports.size(), 1u) << c.What;
         EXPECT_TRUE(reports[0].starts_with("Grade:\t\t 9\nLevel:\t\t")) << c.What << ": " << reports[0];
+    }
+}
+
+// A key typed while the game still waits for the terminal's answers to its queries counts:
+// an Escape ends the game at its first frame, a pause key starts it paused.
+TEST(TerminalGame, KeysTypedWhileTheTerminalIsAskedAreKept) {
+    const struct {
+        const char* What;
+        const char* Key;
+        bool Ends;
+    } cases[] = {{"Escape", "\x1b", true}, {"p", "p", false}};
+    for (const auto& c : cases) {
+        EmulatedTerminal terminal(false);
+        terminal.Start(ZIRK_BINARY);
+        ASSERT_TRUE(terminal.HoldOutputUntil("\x1b[c", 10000)) << c.What << ": no attributes query";
+        terminal.Send(c.Key);
+        // Long enough for a lone Escape to be known as one before the answer comes.
+        usleep(200 * 1000);
+        terminal.ReleaseHeldOutput();
+        if (c.Ends) {
+            EXPECT_EQ(terminal.WaitForExit(5000), 0) << c.What << ": the game did not end";
+        } else {
+            EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Title().find("Paused") != std::string::npos; }, 5000))
+                << c.What << ": title " << terminal.Title();
+        }
     }
 }
 

@@ -269,10 +269,12 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     const std::string kept = line;
     ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, 2, 3000, "# seed 2, practice visible",
                              "20261219-050100-000.keys", line, newBests));
-    const std::string both = kept + "\n" + line + "\nnot a results line\n";
 
+    // Read a part at a time, as the page reads its index.
     PageResults loaded;
-    loaded.Load(both);
+    loaded.Add(kept + "\n");
+    loaded.Add(line + "\nnot a results line\n");
+    EXPECT_EQ(loaded.Count(), 2u);
     const std::string list = loaded.ListJson();
     EXPECT_EQ(list, results.ListJson());
     EXPECT_NE(list.find("{\"setting\":\"\",\"games\":[{\"file\":\"20261219-050000-000.keys\",\"row\":\"6  level 30"),
@@ -288,6 +290,42 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     // The practice game set no best of the real game.
     loaded.GameStarted("");
     EXPECT_EQ(loaded.Bests().Grade, 3);
+}
+
+// A name another tab took first moves the game to the next one; a game the browser could
+// not keep leaves the results and the bests; the index record has what a progress chart reads.
+TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
+    PageResults results;
+    std::string line, newBests;
+    PlayerState player = PlayedTo(150, 4);
+    player.Grading.SectionTimes[0] = GameClock{0, 40, 12};
+    player.Clock = GameClock{1, 2, 3};
+    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, 7, 4000, "# seed 7", "20261219-050000-000.keys", line, newBests));
+    const std::string first = line;
+    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, 8, 8000, "# seed 8", "20261219-050000-001.keys", line,
+                             newBests));
+    results.GameStarted("");
+    EXPECT_EQ(results.Bests().Grade, 6);
+
+    EXPECT_FALSE(results.Rename("20261219-060000-000.keys", "20261219-060000-001.keys"));
+    EXPECT_FALSE(results.Rename("20261219-050000-000.keys", "../evil.keys"));
+    ASSERT_TRUE(results.Rename("20261219-050000-000.keys", "20261219-050000-002.keys"));
+    EXPECT_EQ(results.IndexRecordOf("20261219-050000-000.keys"), "");
+    const std::string record = results.IndexRecordOf("20261219-050000-002.keys");
+    std::string movedLine = first;
+    movedLine.replace(movedLine.find("05:00:00.000Z"), 13, "05:00:00.002Z");
+    movedLine.replace(movedLine.find("050000-000"), 10, "050000-002");
+    EXPECT_EQ(record, "{\"file\":\"20261219-050000-002.keys\",\"line\":\"" + movedLine +
+                          "\",\"date\":\"2026-12-19T05:00:00.002Z\",\"setting\":\"\",\"end\":\"topout\","
+                          "\"grade\":\"5\",\"gradeIndex\":4,\"level\":150,\"score\":0,\"time\":\"01:02:05\","
+                          "\"timeFrames\":3723,\"sections\":[\"00:40:20\",null,null,null,null,null,null,null,null,null],"
+                          "\"sectionFrames\":[2412,null,null,null,null,null,null,null,null,null]}");
+    EXPECT_EQ(IndexRecordOfLine(movedLine), record);
+    EXPECT_EQ(IndexRecordOfLine("not a line"), "");
+
+    results.Forget("20261219-050000-001.keys");
+    EXPECT_EQ(results.Count(), 1u);
+    EXPECT_EQ(results.Bests().Grade, 4);
 }
 
 }  // namespace

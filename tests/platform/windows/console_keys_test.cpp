@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "state/input_state.h"
 
@@ -53,6 +54,60 @@ TEST(ConsoleKeys, SampleTheVirtualKeysOfTheBindingsAndTellAPauseKeysPress) {
     down = {0x50};
     keys.Sample(isDown, pause);
     EXPECT_TRUE(pause);
+}
+
+// The console's key events between samples: a tap shorter than a frame is down in one
+// frame, a tap the sample also saw down counts once, and a key let go and pressed again
+// between two frames that showed it down is up for a frame in between.
+TEST(ConsoleKeys, KeyEventsBetweenSamplesCountEveryTapOnce) {
+    constexpr uint16_t LeftKey = 0x25;
+    struct Step {
+        const char* Events;  // d: Left down, u: Left up, between the samples
+        bool AsyncDown;      // what GetAsyncKeyState says at the sample
+        bool Shown;          // Left in the sample
+    };
+    const struct {
+        const char* What;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"a tap between samples", {{"du", false, true}, {"", false, false}}},
+        {"a tap the keyboard state saw too", {{"d", true, true}, {"u", false, false}}},
+        {"a held key's repeats", {{"d", true, true}, {"ddd", true, true}, {"u", false, false}}},
+        {"two taps between samples", {{"dudu", false, true}, {"", false, false}, {"", false, true}, {"", false, false}}},
+        {"held, let go and pressed again", {{"d", true, true}, {"ud", true, false}, {"", true, true}}},
+        {"no events: the keyboard state alone", {{"", true, true}, {"", false, false}}},
+        {"events alone (no keyboard state, as under Wine)", {{"d", false, true}, {"d", false, true}, {"u", false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ConsoleKeys keys(DefaultKeyBindings());
+        int frame = 0;
+        for (const Step& step : c.Steps) {
+            SCOPED_TRACE(frame++);
+            for (const char* event = step.Events; *event != 0; ++event) keys.NoteKeyEvent(LeftKey, *event == 'd');
+            bool pause = false;
+            const auto isDown = [&](uint16_t virtualKey) { return virtualKey == LeftKey && step.AsyncDown; };
+            EXPECT_EQ(keys.Sample(isDown, pause) == KeyBits::Left, step.Shown);
+        }
+    }
+}
+
+// A paused console may sleep only while no sample would differ from the last.
+TEST(ConsoleKeys, SettledOnlyWhenNoPressWaitsAndNothingChanged) {
+    constexpr uint16_t PauseKey = 0x50;
+    ConsoleKeys keys(DefaultKeyBindings());
+    const auto up = [](uint16_t) { return false; };
+    bool pause = false;
+    EXPECT_TRUE(keys.Settled(up));
+    keys.NoteKeyEvent(PauseKey, true);
+    keys.NoteKeyEvent(PauseKey, false);
+    EXPECT_FALSE(keys.Settled(up)) << "a tap waits for its frame";
+    keys.Sample(up, pause);
+    EXPECT_TRUE(pause);
+    EXPECT_FALSE(keys.Settled(up)) << "shown down, now up: one more frame";
+    keys.Sample(up, pause);
+    EXPECT_TRUE(keys.Settled(up));
+    EXPECT_FALSE(keys.Settled([](uint16_t virtualKey) { return virtualKey == 0x25; })) << "a key gone down";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/windows/window_fit.h"
 #include "platform/windows/windows_console_host.h"
 #include "render/screen_buffer.h"
+#include "state/input_state.h"
 
 namespace zirk {
 namespace {
@@ -206,6 +207,27 @@ TEST_F(ConsoleTest, OnlyTheFirstEightRecordsAreLookedAtAndTheQueueIsEmptied) {
     Queue(VK_ESCAPE, false);
     Sample();
     EXPECT_EQ(Running.load(), 0);
+    EXPECT_EQ(Waiting(), 0u);
+}
+
+// A tap whose press and release both come between two samples is down in the next frame,
+// once; a key held across samples by its events stays down until its release.
+TEST_F(ConsoleTest, ATapBetweenSamplesIsDownForOneFrame) {
+    Queue(VK_LEFT, true);
+    Queue(VK_LEFT, false);
+    Sample();
+    EXPECT_EQ(Host.Keys[0], KeyBits::Left);
+    Sample();
+    EXPECT_EQ(Host.Keys[0], 0);
+
+    Queue(VK_RIGHT, true);
+    Sample();
+    Queue(VK_RIGHT, true);  // the keyboard's repeat
+    Sample();
+    EXPECT_EQ(Host.Keys[0], KeyBits::Right);
+    Queue(VK_RIGHT, false);
+    Sample();
+    EXPECT_EQ(Host.Keys[0], 0);
     EXPECT_EQ(Waiting(), 0u);
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/key_record.h"
 #include "host/main_loop.h"
 #include "host/program_run.h"

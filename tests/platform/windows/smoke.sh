@@ -207,6 +207,21 @@ cmp -s "$work/held" "$work/screen" || fail "replay keys: the replay ran on while
 escape_ends replay-keys "replay keys"
 if grep -qF 'Call user32.MessageBoxW(' "$work/replay-keys.err"; then fail "replay keys: a box after Escape"; fi
 
+echo "smoke: instant taps of Left (key down and up at once) are a frame of left each"
+start taps -all "$zirk_exe" --record "$work/taps.keys"
+wait_for_well "taps"
+for _ in 1 2 3; do
+    tmux -L "$socket" send-keys -t smoke Left
+    sleep 0.3
+done
+escape_ends taps "taps"
+# The record's frames as 1 where Left (bit 0x10) is down: three lone frames.
+left_frames=$(grep -v '^#' "$work/taps.keys" | tr ' ' '\n' | while read -r token; do
+    [[ $token =~ ^([0-9a-fA-F]{2})(\*([0-9]+))?$ ]] || continue
+    for ((n = ${BASH_REMATCH[3]:-1}; n > 0; n--)); do echo -n $(((16#${BASH_REMATCH[1]} & 0x10) != 0)); done
+done)
+[[ $left_frames =~ ^0+10+10+10+$ ]] || fail "taps: not three lone frames of left: $(head -c 120 <<<"$left_frames")"
+
 echo "smoke: a record ended by SIGTERM, which Wine ends without a console event, keeps all but its last second"
 start record-term -all "$zirk_exe" --record "$work/term.keys" --practice visible,from=300
 wait_for_well "record then SIGTERM"

@@ -1,7 +1,0 @@
-#include "state/player_state.h"
-
-namespace zirk {
-
-PlayerState Players[2];
-
-}  // namespace zirk

@@ -1,9 +1,0 @@
-#include "platform/terminal/viewer_keys.h"
-
-namespace zirk {
-
-bool ViewerCommandOf(const KeyEvent& event, ViewerCommand& command) {
-    return event.Action != KeyAction::Release && ViewerCommandOfKey(event.Code, command);
-}
-
-}  // namespace zirk

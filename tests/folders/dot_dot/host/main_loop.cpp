@@ -1,0 +1,1 @@
+#include "host/../viewer/replay_viewer.h"

@@ -1,0 +1,1 @@
+#include "bench/frame_timer.h"

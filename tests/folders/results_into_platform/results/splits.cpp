@@ -1,0 +1,2 @@
+#include "results/splits.h"
+#include "platform/store/game_store.h"

@@ -1,0 +1,1 @@
+#include "platform/windows/win32.h"

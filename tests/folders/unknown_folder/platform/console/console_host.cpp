@@ -1,0 +1,1 @@
+#include "host/console_host.h"
