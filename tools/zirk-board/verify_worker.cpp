@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/clock.h"
-#include "state/run_counters.h"
+#include "state/game_records.h"
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
 #include "results/game_result.h"

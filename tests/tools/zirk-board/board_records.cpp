@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "state/player_state.h"
+#include "state/game_records.h"
 #include "host/main_loop.h"
 #include "host/practice.h"
 #include "platform/headless/headless_host.h"
