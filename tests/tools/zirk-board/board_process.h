@@ -21,7 +21,7 @@ struct HttpAnswer {
 
 // Sends raw bytes to 127.0.0.1:port and reads the answer until the server closes, or until
 // the timeout (milliseconds) has passed.
-HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs = 30000);
+HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs = 120000);
 // A request with Connection: close; the key, when given, as Authorization: Bearer KEY.
 HttpAnswer Send(uint16_t port, const std::string& method, const std::string& target, const std::string& body = "",
                 const std::string& key = "");

@@ -8,6 +8,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -137,6 +139,47 @@ TEST_P(BoardTest, RefusesOversizedHeadersSlowRequestsCrowdsAndFloods) {
     const HttpAnswer games = Submit(key, QuietRecord(1, 61));
     ExpectError(games, 429, "the 61st game");
     EXPECT_FALSE(games.Header("retry-after").empty());
+}
+
+TEST_P(BoardTest, AFullQueueOfGamesWaitingForAVerifierIs503) {
+    // One verifier, so 1 game played and 64 waiting; each game a 40-minute one (the finished
+    // practice game left standing), about half a second to play.
+    BoardProcess one;
+    StartBoard(one, {"--verifiers", "1"});
+    std::ifstream in(ZIRK_RECORDED_GAMES "/finished-standing-seed902.keys", std::ios::binary);
+    const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(game.empty());
+    std::vector<std::string> keys;
+    for (int i = 0; i < 2; ++i) {
+        const HttpAnswer joined = Send(one.Port(), "POST", "/api/players", Json{{"name", "q" + std::to_string(i)}}.dump());
+        keys.push_back(Parsed(joined).value("key", ""));
+    }
+    constexpr size_t Games = 80;
+    std::mutex mutex;
+    std::vector<HttpAnswer> answers;
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < Games; ++i) {
+        senders.emplace_back([&, i] {
+            const std::string record = game + "00*140810\n# " + std::to_string(i) + "\n";
+            const HttpAnswer answer = Send(one.Port(), "POST", "/api/games", record, keys[i % 2]);
+            std::lock_guard lock(mutex);
+            answers.push_back(answer);
+        });
+    }
+    for (std::thread& sender : senders) sender.join();
+    size_t busy = 0;
+    for (const HttpAnswer& answer : answers) {
+        if (answer.Status == 503) {
+            ++busy;
+            ExpectError(answer, 503, "a full queue");
+            EXPECT_FALSE(answer.Header("retry-after").empty());
+        } else {
+            EXPECT_EQ(answer.Status, 201) << answer.Body;
+        }
+    }
+    EXPECT_GE(busy, 1u) << "80 games at once over 1 verifier and 64 places";
+    EXPECT_LE(busy, Games - 65);
+    EXPECT_EQ(one.Stop(), 0);
 }
 
 TEST_P(BoardTest, KeepsEveryAnsweredGameThroughAKillDuringFiftySubmissions) {
