@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -142,11 +143,11 @@ TEST_P(BoardTest, RefusesOversizedHeadersSlowRequestsCrowdsAndFloods) {
 }
 
 TEST_P(BoardTest, AFullQueueOfGamesWaitingForAVerifierIs503) {
-    // One verifier, so 1 game played and 64 waiting; each game a 40-minute one (the finished
-    // practice game left standing), about half a second to play.
+    // One verifier, so 1 game played and 64 waiting. The 80 games' headers go first and
+    // their bodies all at once, so that they reach the queue together whatever the load.
     BoardProcess one;
     StartBoard(one, {"--verifiers", "1"});
-    std::ifstream in(ZIRK_RECORDED_GAMES "/finished-standing-seed902.keys", std::ios::binary);
+    std::ifstream in(ZIRK_RECORDED_GAMES "/topout-random-seed11.keys", std::ios::binary);
     const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(game.empty());
     std::vector<std::string> keys;
@@ -155,15 +156,26 @@ TEST_P(BoardTest, AFullQueueOfGamesWaitingForAVerifierIs503) {
         keys.push_back(Parsed(joined).value("key", ""));
     }
     constexpr size_t Games = 80;
+    std::latch headersSent(Games);
     std::mutex mutex;
     std::vector<HttpAnswer> answers;
     std::vector<std::thread> senders;
     for (size_t i = 0; i < Games; ++i) {
         senders.emplace_back([&, i] {
-            const std::string record = game + "00*140810\n# " + std::to_string(i) + "\n";
-            const HttpAnswer answer = Send(one.Port(), "POST", "/api/games", record, keys[i % 2]);
+            const std::string record = game + "# " + std::to_string(i) + "\n";
+            const std::string head = "POST /api/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " +
+                                     keys[i % 2] + "\r\nContent-Length: " + std::to_string(record.size()) + "\r\n\r\n";
+            const int fd = Connected(one.Port());
+            const bool sent = fd >= 0 && send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+            headersSent.arrive_and_wait();
+            std::string received;
+            if (sent && send(fd, record.data(), record.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(record.size())) {
+                char buffer[4096];
+                for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) received.append(buffer, static_cast<size_t>(got));
+            }
+            if (fd >= 0) close(fd);
             std::lock_guard lock(mutex);
-            answers.push_back(answer);
+            answers.push_back(ParseAnswer(received));
         });
     }
     for (std::thread& sender : senders) sender.join();
