@@ -1,5 +1,5 @@
 // What a start costs with many kept games: `zirk-kept-games make DIR N` makes a data folder
-// of N kept games (one real game, N names linked to it, N index lines of varied results);
+// of N kept games (the recorded game tests/recorded/topout-autoplayer-seed20.keys, N names linked to it, N index lines of varied results);
 // `zirk-kept-games start DIR` does what the game does before its first frame (the store
 // opened, the summary read, the keeper and its bests made) and `... best DIR` what
 // `--replay best` does (the game chosen, its file read and checked), each printing its
@@ -18,7 +18,6 @@
 #include "platform/store/kept_games.h"
 #include "platform/store/replayed_result.h"
 #include "platform/store/results_summary.h"
-#include "tests/support/played_game.h"
 
 namespace {
 
@@ -31,9 +30,12 @@ long PeakKiB() {
 }
 
 int Make(const std::string& folder, long count) {
-    const std::string script = testing::PlayAutoGame(7, 200000).Script;
+    std::string script, error;
+    bool missing = false;
+    if (!store::ReadWholeFile(ZIRK_BENCH_SOURCE_DIR "/../tests/recorded/topout-autoplayer-seed20.keys", GameStore::GameFileLimit, script, missing, error)) {
+        return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+    }
     GameResult game;
-    std::string error;
     if (!ReplayedResult(script, "20200101-000000-000.keys", game, error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
     game.HasFileCheck = true;
     game.FileSize = script.size();

@@ -1,5 +1,6 @@
 // The replay viewer: the memory its snapshots take, the time to play a game through once
-// for them, and the worst seek (one frame back from a snapshot's frame, which re-runs a whole
+// for them (in the slices the hosts run between frames), what a Watch costs before its first
+// frame and the longest slice, and the worst seek (one frame back from a snapshot's frame, which re-runs a whole
 // interval from the snapshot before). Figures to read, never asserted.
 #include <benchmark/benchmark.h>
 
@@ -98,7 +99,8 @@ void BM_ViewerFirstFrame(benchmark::State& state) {
     state.counters["slice_frames"] = ReplayViewer::SliceFrames;
     state.counters["longest_slice_ms"] = longestSliceMs;
 }
-BENCHMARK(BM_ViewerFirstFrame)->Unit(benchmark::kMillisecond);
+// A fixed count: the untimed slices of each iteration take far longer than the timed part.
+BENCHMARK(BM_ViewerFirstFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // One frame back from a snapshot's frame, at the spacing the capacity gives this game.
 void BM_ViewerWorstStepBack(benchmark::State& state) {
@@ -106,6 +108,8 @@ void BM_ViewerWorstStepBack(benchmark::State& state) {
     Running.store(1);
     ReplayViewer viewer(RecordedSeed, RecordedGame(), static_cast<uint32_t>(state.range(0)));
     if (!viewer.Begin()) state.SkipWithError("the recorded game did not play");
+    while (!viewer.TakeSnapshots()) {
+    }
     viewer.Apply(ViewerCommand::PauseOrResume);
     const uint32_t snapshotFrame = viewer.SnapshotInterval() * (viewer.SnapshotCount() - 1);
     for (auto _ : state) {

@@ -57,23 +57,12 @@ void SignalFence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 }  // namespace
 
-void KeyRecord::Begin(uint32_t seed, const PracticeSettings& practice) {
+void KeyRecord::Begin(const GameIdentity& identity) {
     if (begun_) return;
     begun_ = true;
-    char line[64];
-    TextOut text{line};
-    text.Text("# seed ");
-    text.Decimal(seed);
-    if (practice.Any()) {
-        char words[PracticeWordsCapacity];
-        FormatPracticeWords(practice, words);
-        text.Text(", ");
-        for (const char c : PracticeWord) text.Byte(c);
-        text.Byte(' ');
-        text.Text(words);
-    }
-    text.Byte('\n');
-    Append(line, text.Length);
+    char line[SeedLineCapacity];
+    Append(line, FormatSeedLine(identity, line));
+    Append("\n", 1);
     Flush();
 }
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/practice.h"
+#include "host/game_identity.h"
 
 namespace zirk {
 
@@ -28,10 +28,9 @@ public:
 
     KeyRecord(Sink sink, void* context) : sink_(sink), context_(context) {}
 
-    // Starts the record with its seed line, which names the practice settings of a practice
-    // game after its comma ("# seed N, practice visible from 500"). Called once, after
-    // TickSeed is taken.
-    void Begin(uint32_t seed, const PracticeSettings& practice = {});
+    // Starts the record with its seed line, which names the game's setting after its comma
+    // ("# seed N, practice visible from 500"). Called once, after TickSeed is taken.
+    void Begin(const GameIdentity& identity);
     // One frame: its sampled key bits for player 0, and whether an Escape event came in it.
     void AddFrame(uint8_t keys, bool escape);
     // Writes the last run and the final line break. Safe to call more than once; frames

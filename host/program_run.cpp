@@ -9,6 +9,7 @@
 #include "host/key_record.h"
 #include "host/main_loop.h"
 #include "host/report.h"
+#include "host/running.h"
 
 namespace zirk {
 namespace {
@@ -23,8 +24,8 @@ void KeepGameReport(ConsoleHost& host, const PlayerState& player) {
 class SingleRecord final : public GameWatcher {
 public:
     explicit SingleRecord(KeyRecord* record) : record_(record) {}
-    KeyRecord* GameBegins() override { return record_; }
-    void GameEnded(ConsoleHost&, const PlayerState&, bool, bool) override {}
+    KeyRecord* GameBegins(const GameIdentity&) override { return record_; }
+    void GameEnded(ConsoleHost&, const GameIdentity&, const PlayerState&, bool, bool) override {}
 
 private:
     KeyRecord* record_;
@@ -38,22 +39,31 @@ void PlayGames(ConsoleHost& host, GameWatcher& watcher) {
         KeyRecord*& Record;
         ~FinishOnExit() { EndGame(Host, Record); }
     } endOnExit{host, record};
+    GameIdentity identity;
+    // The first game and each one played again begin alike: one identity for the record
+    // and the watcher, made from what made the players.
+    const auto beginGame = [&]() {
+        identity = GameIdentity{TickSeed, host.Practice()};
+        record = watcher.GameBegins(identity);
+        if (record != nullptr) record->Begin(identity);
+    };
     const bool started = StartGame(host);
-    record = watcher.GameBegins();
-    if (record != nullptr) record->Begin(TickSeed, host.Practice());
+    beginGame();
     if (!started) return;
     for (;;) {
         FrameOutcome outcome;
         do {
             outcome = RunFrame(host, record);
+            // Step mode changes nothing in play, but such a game is not ranked with real ones.
+            identity.Stepped = identity.Stepped || BlockingInput;
         } while (outcome == FrameOutcome::Continue);
         if (outcome == FrameOutcome::Stopped) KeepGameReport(host, Players[0]);
         if (record != nullptr) record->Finish();
-        watcher.GameEnded(host, Players[0], outcome == FrameOutcome::GameOver, host.Controls.Has(ControlEvent::Escape));
+        watcher.GameEnded(host, identity, Players[0], outcome == FrameOutcome::GameOver,
+                          host.Controls.Has(ControlEvent::Escape));
         if (outcome != FrameOutcome::GameOver || !host.PlayAgain()) return;
         StartNextGame(host);
-        record = watcher.GameBegins();
-        if (record != nullptr) record->Begin(TickSeed);
+        beginGame();
     }
 }
 
@@ -65,10 +75,13 @@ int RunGameAsProgram(ConsoleHost& host, KeyRecord* record) {
 }
 
 int RunGameAsProgram(ConsoleHost& host, GameWatcher& watcher) {
-    // Without a handler here an escaping exception ends the process in std::terminate,
-    // which need not unwind: the console would stay taken over.
+    auto games = [&]() { PlayGames(host, watcher); };
+    return RunAsProgram(host, games);
+}
+
+int RunAsProgram(ConsoleHost& host, void (*loop)(void* context), void* context) {
     try {
-        PlayGames(host, watcher);
+        loop(context);
         return 0;
     } catch (const std::exception& error) {
         host.Close();

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line, shared by its executables: [--record FILE | --replay FILE],
-// --practice SETTINGS, --no-panel where the game has a panel, and --version and --help, which answer without a
+// --practice SETTINGS, --panel and --no-panel, and --version and --help, which answer without a
 // console and end the program.
 #include <algorithm>
 #include <cstdio>
@@ -30,18 +30,20 @@ struct GameCommandLine {
     bool ShowPanel = true;             // cleared by --no-panel
     PracticeSettings Practice;         // --practice SETTINGS
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
-    bool WidePanel = false;            // --panel, where the panel is not shown by default
+    bool WidePanel = false;            // --panel: the panel insisted on (the console's 96 columns)
     bool ShowScores = false;           // --scores: print the best games and end
     bool RebuildResults = false;       // --rebuild-results: replay every kept game for its results
 };
 
 namespace command_line {
 
-constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n"
-                                      "       zirk [--board URL] --ranked | --daily [--record FILE] [--no-panel]\n"
+constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS]\n"
+                                      "            [--panel | --no-panel]\n"
+                                      "       zirk [--board URL] --ranked | --daily [--record FILE] [--panel | --no-panel]\n"
                                       "       zirk [--board URL] --join NAME | --submit N|last|best|pending\n"
                                       "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
-constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--panel]\n"
+constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS]\n"
+                                     "            [--panel | --no-panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
 
 constexpr const char* HelpOptions =
@@ -86,13 +88,19 @@ constexpr const char* HelpEnd =
     "\n"
     "A recorded game plays again with zirk --replay FILE, or zirk-sim FILE --dump report.\n"
     "More in zirk(6) and the README.\n";
-constexpr const char* PanelHelp = "  --no-panel     no side panel beside the grid\n";
-constexpr const char* WidePanelHelp = "  --panel        a console 96 columns wide, with the side panel beside the grid\n";
+constexpr const char* PanelHelp =
+    "  --panel        the side panel always: wait for a terminal 96 columns wide\n"
+    "                 (without it, the panel is shown where there is room)\n"
+    "  --no-panel     no side panel beside the grid\n";
+constexpr const char* WidePanelHelp =
+    "  --panel        a console 96 columns wide, with the side panel left of the grid\n"
+    "  --no-panel     a console 80 columns wide, no side panel (as without either)\n";
 constexpr const char* KeptHelp =
     "\n"
-    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, else\n"
+    "Every game played is kept in the data folder ($ZIRK_DATA_DIR, an absolute path, else\n"
     "$XDG_DATA_HOME/zirk or ~/.local/share/zirk; %LOCALAPPDATA%\\ZIRK on Windows):\n"
-    "games/ holds each game as a key script, results.txt one line of results per game.\n";
+    "games/ holds each game as a key script, results.txt one line of results per game.\n"
+    "Back up the whole folder; a game cut short by a kill is kept as stopped.\n";
 
 // Printable ASCII as it is, anything else as '?': one line whatever the argument.
 template <typename Char>
@@ -104,8 +112,8 @@ std::string Shown(std::basic_string_view<Char> argument) {
 
 }  // namespace command_line
 
-// Called by main before the console is touched. hasPanel: the game draws a side panel, so
-// --no-panel is an option. homeHelp: the options a home adds, for --help. A bad command line
+// Called by main before the console is touched. hasPanel: the terminal's game, whose panel is
+// shown wherever there is room (its usage and help; the console's is asked for). homeHelp: the options a home adds, for --help. A bad command line
 // gets one line on standard error and status 2.
 template <typename Char>
 GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bool hasPanel,
@@ -166,14 +174,15 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             }
             continue;
         }
-        if (hasPanel && is("--no-panel")) {
-            if (!result.ShowPanel) return fail("--no-panel given twice");
-            result.ShowPanel = false;
-            continue;
-        }
-        if (!hasPanel && is("--panel")) {
-            if (result.WidePanel) return fail("--panel given twice");
-            result.WidePanel = true;
+        if (is("--no-panel") || is("--panel")) {
+            const bool panel = is("--panel");
+            if (panel ? result.WidePanel : !result.ShowPanel) {
+                return fail(std::string(panel ? "--panel" : "--no-panel") + " given twice");
+            }
+            if (panel ? !result.ShowPanel : result.WidePanel) {
+                return fail("--panel and --no-panel cannot be used together");
+            }
+            (panel ? result.WidePanel : result.ShowPanel) = panel;
             continue;
         }
         if (is("--scores") || is("--rebuild-results")) {

@@ -3,29 +3,12 @@
 #include <algorithm>
 
 #include "host/report.h"
+#include "results/result_text.h"
 
 namespace zirk {
 namespace {
 
 constexpr size_t ScoresShown = 10;
-
-std::string Narrow(const char16_t* text) {
-    std::string out;
-    for (; *text != 0; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
-std::string ClockText(const GameClock& clock) {
-    char16_t text[ClockTextCapacity];
-    FormatClock(clock, text);
-    return Narrow(text);
-}
-
-std::string GradeText(uint16_t grade) {
-    char16_t text[GradeTextCapacity];
-    FormatGrade(grade, text);
-    return Narrow(text);
-}
 
 // Text padded on the right to width columns.
 std::string Padded(std::string text, size_t width) {
@@ -106,8 +89,7 @@ std::string NewBestsLine(const PersonalBests& before, const GameResult& game) {
     std::string parts;
     const auto part = [&](const std::string& text) { parts += (parts.empty() ? "" : "; ") + text; };
     if (after.Grade != before.Grade || after.HasGrade != before.HasGrade) {
-        std::string grade = GradeText(game.Grade);
-        part("grade " + grade.substr(grade[0] == ' ' ? 1 : 0));
+        part("grade " + GradeText(game.Grade));
     }
     if (after.HasTime && (!before.HasTime || ClockFrames(after.Time) != ClockFrames(before.Time))) {
         part("time " + ClockText(game.Clock));
@@ -186,7 +168,7 @@ std::string ScoresText(const std::vector<GameResult>& results) {
             const GameResult& game = results[i];
             std::string medals;
             for (const uint8_t medal : game.Medals) medals += "-BSG"[medal];
-            text += Right(std::to_string(++number), 3) + "  " + Padded(GradeText(game.Grade), 5) + "  " +
+            text += Right(std::to_string(++number), 3) + "  " + Padded(Right(GradeText(game.Grade), 2), 5) + "  " +
                     Right(std::to_string(game.Level), 5) + "  " + ClockText(game.Clock) + "  " +
                     Right(std::to_string(game.Score), 6) + "  " + medals + "  " + Padded(EndingName(game.End), 8) +
                     "  " + ShortWhen(game.When) + "\n";

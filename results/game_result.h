@@ -5,7 +5,7 @@
 
 #include "state/clock.h"
 #include "state/player_state.h"
-#include "host/practice.h"
+#include "host/game_identity.h"
 
 namespace zirk {
 
@@ -25,8 +25,9 @@ struct GameResult {
     uint32_t Seed = 0;
     uint32_t Frames = 0;  // frames played
     GameEnding End = GameEnding::TopOut;
-    // The words after the comma of the seed line ("practice visible from 500"); empty for
-    // the default game. Results are ranked and compared within one setting only.
+    // The setting's words as the game's identity makes them (SettingWords: "practice
+    // visible from 500"); empty for the default game. Results are ranked and compared
+    // within one setting only.
     std::string Setting;
     uint16_t Grade = 0;
     uint16_t Level = 0;
@@ -41,39 +42,24 @@ struct GameResult {
     uint64_t FileHash = 0;
 };
 
-// The results in a player's record after its last frame.
-GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
-                          std::string_view setting);
+// The results in a player's record after its last frame, in the game of that identity.
+GameResult ResultOfPlayer(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames);
+// The identity a result was played with: its seed and its setting.
+GameIdentity IdentityOf(const GameResult& result);
 
 // A section the result closed (its time is not zero).
 bool SectionClosed(const GameResult& result, int section);
 
-// The practice words after the first comma of a seed line ("# seed 12, practice from 500"),
-// one space between words; empty when there is no comma or the text after it is a comment.
-std::string SettingOfSeedLine(std::string_view firstLine);
-// The same into words, whose room is reused: no allocation while it suffices.
-void SettingOfSeedLine(std::string_view firstLine, std::string& words);
-// The setting a game with these practice settings is ranked under, as its seed line says it.
-std::string SettingOfPractice(const PracticeSettings& practice);
-
+// The ending's word in the index ("topout", "finished", "escape", "stopped"), and back.
 const char* EndingName(GameEnding end);
-
-// One line of the results index, without its line break:
-//   zirk1 WHEN FILE seed=N frames=N end=WORD grade=G level=N score=N time=MM:SS:HH
-//   medals=DDDDDD sections=T,T,...,T setting=WORDS [size=N hash=16HEX]
-// (one line; a section not closed is "-", the default game's setting "-", a practice
-// setting's words joined by '_'; the file's size and hash when HasFileCheck).
-std::string FormatResultLine(const GameResult& result);
-// Reads a line made by FormatResultLine back, exactly; false for anything else.
-bool ParseResultLine(std::string_view line, GameResult& result);
-
-// A name the games folder may hold: made by the game itself (digits, '-', ".keys"), so
-// that no name read from a file or a command line can point outside the folder.
-bool IsGameFileName(std::string_view name);
-// The time a game file's name holds, as When writes it ("" for a name that is not a game's).
-std::string WhenOfFileName(std::string_view name);
+bool ParseEndingName(std::string_view name, GameEnding& end);
 
 // How a game ended, from the main loop's outcome and whether its last frame had an Escape.
 GameEnding EndingOf(const PlayerState& player, bool gameOver, bool escapeInLastFrame);
 
 }  // namespace zirk
+
+// A result's index line and its file's name have headers of their own; every user of
+// results needs them, so they come with it.
+#include "results/game_file_name.h"  // IWYU pragma: export
+#include "results/result_line.h"     // IWYU pragma: export

@@ -1,5 +1,8 @@
 #include "script/key_script.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zirk {
 
 namespace {
@@ -11,6 +14,9 @@ constexpr uint64_t EscapeWithKeysLength = 6;  // esc:HH
 // a damaged record must not replay another game.
 constexpr std::string_view SeedWord = " seed";
 constexpr char SeedLineForm[] = "expected \"# seed N\", N a number from 0 to 4294967295";
+constexpr char SeedLineEnd[] = "after the number only the line's end or a comma and any text";
+// The words after the comma that open the setting; other text there is a free comment.
+constexpr std::string_view SettingOpeners[] = {"practice", "visible", "stepped"};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -127,31 +133,44 @@ void KeyScriptParser::EndSeedLine() {
     uint32_t seed = 0;
     const bool cutShort = seedLineLength_ == SeedLineBytes && number.size() == line.size() - 1;
     if (!spaced || cutShort || !ParseWholeNumber(number, seed)) {
-        // Built by appending: g++ 12's -Wrestrict misfires on "#" + std::string in optimised builds.
-        std::string written(1, '#');
-        written.append(seedLine_, seedLineLength_);
-        Fail("bad seed line " + QuotedForMessage(written) + ": " + SeedLineForm);
+        FailSeedLine(SeedLineForm);
+        return;
+    }
+    std::string_view rest = line.substr(1 + number.size());
+    if (rest.starts_with(',')) {
+        if (!ReadSeedLineRest(rest.substr(1))) return;
+    } else if (rest.find_first_not_of(" \t\r") != std::string_view::npos) {
+        // "# seed 1991 004" must not replay seed 1991.
+        FailSeedLine(SeedLineEnd);
         return;
     }
     script_.HasSeed = true;
     script_.Seed = seed;
-    const std::string_view rest = line.substr(1 + number.size());
-    if (rest.starts_with(',')) ReadSeedLineRest(rest.substr(1));
 }
 
-// After the seed line's comma: the practice words, or any text an older record may hold.
-void KeyScriptParser::ReadSeedLineRest(std::string_view rest) {
+void KeyScriptParser::FailSeedLine(const char* expected) {
+    // Built by appending: g++ 12's -Wrestrict misfires on "#" + std::string in optimised builds.
+    std::string written(1, '#');
+    written.append(seedLine_, seedLineLength_);
+    Fail("bad seed line " + QuotedForMessage(written) + ": " + expected);
+}
+
+// After the seed line's comma: the setting's words, or any text an older record may hold.
+bool KeyScriptParser::ReadSeedLineRest(std::string_view rest) {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    if (!rest.starts_with(PracticeWord)) return;
-    rest.remove_prefix(PracticeWord.size());
-    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t' && rest.front() != '\r') return;
+    const std::string_view first = rest.substr(0, rest.find_first_of(" \t\r"));
+    if (std::find(std::begin(SettingOpeners), std::end(SettingOpeners), first) == std::end(SettingOpeners)) return true;
     if (seedLineLength_ == SeedLineBytes) {
         Fail("the seed line's practice words are longer than " + std::to_string(SeedLineBytes) + " bytes");
-        return;
+        return false;
     }
     while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     std::string error;
-    if (!ParsePracticeWords(rest, script_.Practice, error)) Fail("seed line: " + error);
+    if (!ParseSettingWords(rest, script_.Practice, script_.Stepped, error)) {
+        Fail("seed line: " + error);
+        return false;
+    }
+    return true;
 }
 
 void KeyScriptParser::TokenByte(char c) {

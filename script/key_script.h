@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/practice.h"
+#include "host/game_identity.h"
 
 namespace zirk {
 
@@ -25,13 +25,18 @@ constexpr uint64_t MaxScriptBytes = 8u << 20;
 struct KeyScript {
     std::vector<ScriptRun> Runs;
     uint64_t FrameCount = 0;  // frames of all runs together
-    // From a first line that is a comment starting "# seed N" (N then the line's end, a
-    // comma or a space): the tick seed the script was recorded with.
+    // From a first line that is a comment starting "# seed N" (N then the line's end, or a
+    // comma and any text): the tick seed the script was recorded with.
     bool HasSeed = false;
     uint32_t Seed = 0;
-    // From the same line's words after its comma, "practice visible from 500": the
-    // settings the game was played with. None without them.
+    // From the same line's words after its comma, "practice visible from 500 stepped", in
+    // any order: the settings the game was played with, and whether it was stepped. None
+    // without them.
     PracticeSettings Practice;
+    bool Stepped = false;
+
+    // The game the script's seed line names: this is the one place a seed line is read.
+    GameIdentity Identity() const { return GameIdentity{Seed, Practice, Stepped}; }
 };
 
 // A number as the command lines and the seed line write it: decimal, or hexadecimal
@@ -75,7 +80,8 @@ private:
     void Fail(const std::string& problem);
     void SeedLineByte(char c);
     void EndSeedLine();
-    void ReadSeedLineRest(std::string_view rest);
+    bool ReadSeedLineRest(std::string_view rest);
+    void FailSeedLine(const char* expected);
     std::string_view KeptToken() const { return {token_, tokenKept_}; }
 
     KeyScript script_;

@@ -7,8 +7,7 @@ namespace zirk {
 ReplayOptions ReplayOf(KeyScript script) {
     ReplayOptions replay;
     replay.Active = true;
-    replay.Seed = script.HasSeed ? script.Seed : 0;
-    replay.Practice = script.Practice;
+    replay.Identity = script.Identity();
     replay.Script = std::move(script.Runs);
     return replay;
 }

@@ -12,13 +12,12 @@ namespace zirk {
 // script, from the tick seed it was played with; the keyboard only steers the viewing.
 struct ReplayOptions {
     bool Active = false;
-    uint32_t Seed = 0;
-    PracticeSettings Practice;  // the practice settings its seed line names
+    GameIdentity Identity;  // the game its seed line names
     std::vector<ScriptRun> Script;
 };
 
-// The replay of a script as its file was read: the seed of its seed line, else 0, and the
-// practice settings of the same line.
+// The replay of a script as its file was read: the game its seed line names (seed 0 without
+// one).
 ReplayOptions ReplayOf(KeyScript script);
 
 // One frame of a replay: the script's keys, and an Escape in a frame the record had one

@@ -1,10 +1,8 @@
 #include "viewer/watch_replay.h"
 
-#include <cstdio>
-#include <exception>
-
 #include "host/console_host.h"
 #include "host/main_loop.h"
+#include "host/program_run.h"
 #include "host/report.h"
 #include "host/running.h"
 #include "state/player_state.h"
@@ -50,17 +48,8 @@ void Watch(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
 }  // namespace
 
 int WatchReplayAsProgram(ConsoleHost& host, ViewerConsole& console, ReplayViewer& viewer) {
-    try {
-        Watch(host, console, viewer);
-        return 0;
-    } catch (const std::exception& error) {
-        host.Close();
-        std::fprintf(stderr, "zirk: %s\n", error.what());
-    } catch (...) {
-        host.Close();
-        std::fputs("zirk: unexpected error\n", stderr);
-    }
-    return 1;
+    auto watch = [&]() { Watch(host, console, viewer); };
+    return RunAsProgram(host, watch);
 }
 
 }  // namespace zirk

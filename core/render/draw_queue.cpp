@@ -11,8 +11,21 @@ void QueueDraw(const Sprite* sprite, int16_t x, int16_t y, uint16_t depth, uint1
                const PlayerState* player) {
     if (Draws.Count >= DrawQueueCapacity) return;
 
+    // Field by field: a braced temporary copied in would bring its padding bytes from the
+    // stack, and the records must be the same bytes on every path to a frame (a snapshot is
+    // compared and put back whole). The padding stays as the reset left it, zero.
     DrawRequest& request = Draws.Entries[Draws.Count];
-    request = DrawRequest{sprite, x, y, depth, drawFlags, repeatX, repeatY, colourWord, frame, player, nullptr};
+    request.Graphic = sprite;
+    request.X = x;
+    request.Y = y;
+    request.Depth = depth;
+    request.DrawFlags = drawFlags;
+    request.RepeatX = repeatX;
+    request.RepeatY = repeatY;
+    request.ColourWord = colourWord;
+    request.Frame = frame;
+    request.Player = player;
+    request.Next = nullptr;
 
     if (Draws.Count == 0) {
         Draws.Head = &request;

@@ -1,9 +1,9 @@
 #include "platform/board/board_client.h"
 
-#include <curl/curl.h>
-
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "platform/board/curl_library.h"
 
 namespace zirk::board {
 namespace {
@@ -32,9 +32,23 @@ std::string ProblemOf(long status, const std::string& body) {
     return "the board answered " + std::to_string(status);
 }
 
-struct CurlStarted {
-    CurlStarted() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
+// A query value with everything but the unreserved characters written as %XX.
+std::string QueryEscaped(const std::string& text) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char character : text) {
+        const auto c = static_cast<unsigned char>(character);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += Hex[c >> 4];
+            escaped += Hex[c & 0xF];
+        }
+    }
+    return escaped;
+}
 
 }  // namespace
 
@@ -53,48 +67,48 @@ bool NormalBoardAddress(const std::string& given, std::string& address, std::str
     return true;
 }
 
-BoardClient::BoardClient(std::string address) : address_(std::move(address)) {
-    static const CurlStarted started;
-    (void)started;
-}
+BoardClient::BoardClient(std::string address) : address_(std::move(address)) {}
 
 BoardReply BoardClient::Post(const std::string& path, const std::string& key, const std::string& body,
                              const char* contentType, long timeoutSeconds) {
     BoardReply reply;
-    CURL* curl = curl_easy_init();
+    const CurlFunctions* curlLibrary = OpenCurl(reply.Problem);
+    if (curlLibrary == nullptr) return reply;
+    const CurlFunctions& c = *curlLibrary;
+    CURL* curl = c.EasyInit();
     if (curl == nullptr) {
         reply.Problem = "cannot start an HTTP request";
         return reply;
     }
     const std::string url = address_ + path;
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, (std::string("Content-Type: ") + contentType).c_str());
-    if (!key.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + key).c_str());
+    headers = c.SlistAppend(headers, (std::string("Content-Type: ") + contentType).c_str());
+    if (!key.empty()) headers = c.SlistAppend(headers, ("Authorization: Bearer " + key).c_str());
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.Body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.EasySetopt(curl, CURLOPT_URL, url.c_str());
+    c.EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    c.EasySetopt(curl, CURLOPT_POST, 1L);
+    c.EasySetopt(curl, CURLOPT_POSTFIELDS, body.data());
+    c.EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    c.EasySetopt(curl, CURLOPT_WRITEFUNCTION, &KeepBody);
+    c.EasySetopt(curl, CURLOPT_WRITEDATA, &reply.Body);
+    c.EasySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    c.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    c.EasySetopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    c.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     // The key goes to the board named and nowhere else.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    const CURLcode code = curl_easy_perform(curl);
+    c.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    c.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CURLcode code = c.EasyPerform(curl);
     if (code != CURLE_OK) {
         reply.Problem = "cannot reach the board at " + address_ + ": " +
-                        (errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+                        (errorText[0] != '\0' ? std::string(errorText) : std::string(c.EasyStrerror(code)));
     } else {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
+        c.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
         if (!reply.Ok()) reply.Problem = ProblemOf(reply.Status, reply.Body);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    c.SlistFreeAll(headers);
+    c.EasyCleanup(curl);
     return reply;
 }
 
@@ -132,11 +146,7 @@ BoardReply BoardClient::TakeTicket(const std::string& key, bool daily, Ticket& t
 BoardReply BoardClient::Submit(const std::string& key, const std::string& record, const std::string& ticket,
                                Submission& submission) {
     std::string path = "/api/games";
-    if (!ticket.empty()) {
-        char* escaped = curl_easy_escape(nullptr, ticket.c_str(), static_cast<int>(ticket.size()));
-        path += "?ticket=" + std::string(escaped != nullptr ? escaped : "");
-        curl_free(escaped);
-    }
+    if (!ticket.empty()) path += "?ticket=" + QueryEscaped(ticket);
     BoardReply reply = Post(path, key, record, "text/plain", SubmitTimeoutSeconds);
     if (!reply.Ok()) return reply;
     const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);

@@ -241,10 +241,11 @@ bool TakeTicketForGame(const BoardCommandLine& options, const std::string& confi
 RankedWatcher::RankedWatcher(GameKeeper& keeper, const std::string& folder, RankedGame game)
     : keeper_(keeper), folder_(folder), game_(std::move(game)) {}
 
-KeyRecord* RankedWatcher::GameBegins() { return keeper_.GameBegins(); }
+KeyRecord* RankedWatcher::GameBegins(const GameIdentity& identity) { return keeper_.GameBegins(identity); }
 
-void RankedWatcher::GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
-    keeper_.GameEnded(host, player, gameOver, escapeInLastFrame);
+void RankedWatcher::GameEnded(ConsoleHost& host, const GameIdentity& identity, const PlayerState& player, bool gameOver,
+                              bool escapeInLastFrame) {
+    keeper_.GameEnded(host, identity, player, gameOver, escapeInLastFrame);
     if (sent_) return;
     sent_ = true;
     const std::string& file = keeper_.LastKeptFile();

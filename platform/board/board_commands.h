@@ -52,8 +52,9 @@ bool TakeTicketForGame(const BoardCommandLine& options, const std::string& confi
 class RankedWatcher final : public GameWatcher {
 public:
     RankedWatcher(GameKeeper& keeper, const std::string& folder, RankedGame game);
-    KeyRecord* GameBegins() override;
-    void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) override;
+    KeyRecord* GameBegins(const GameIdentity& identity) override;
+    void GameEnded(ConsoleHost& host, const GameIdentity& identity, const PlayerState& player, bool gameOver,
+                   bool escapeInLastFrame) override;
 
 private:
     GameKeeper& keeper_;

@@ -6,17 +6,12 @@
 #include "platform/store/results_summary.h"
 #include "script/key_script.h"
 #include "results/game_result.h"
+#include "platform/store/seed_line_file.h"
 #include "state/player_state.h"
 #include "state/game_records.h"
+#include "results/game_file_name.h"
 
 namespace zirk {
-namespace {
-
-// As much of a seed line as a setting can need; the room is reserved before the game.
-constexpr size_t SeedLineKept = 63;
-
-}  // namespace
-
 GameKeeper::GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
                        const char* recordPath)
     : store_(store), results_(std::move(results)), bests_(BestsOf(results_, "")),
@@ -38,13 +33,11 @@ std::string GameKeeper::GameNotKept(const std::string& reason) const {
     return "game " + std::to_string(games_) + " could not be kept in " + store_.GamesFolder() + ": " + reason;
 }
 
-KeyRecord* GameKeeper::GameBegins() {
+KeyRecord* GameKeeper::GameBegins(const GameIdentity& identity) {
     ++games_;
     record_.emplace(&GameKeeper::Write, this);
-    firstLine_.clear();
-    firstLine_.reserve(SeedLineKept + 1);
-    setting_.reserve(SeedLineKept + 1);
-    firstLineDone_ = false;
+    // A practice game's splits compare with its own setting's bests.
+    bests_ = BestsOf(results_, SettingWords(identity));
     gameFileFailed_ = false;
     std::string error;
     if (store_.IsOpen() && !store_.StartGameFile(gameFile_, error)) {
@@ -66,17 +59,6 @@ KeyRecord* GameKeeper::GameBegins() {
 
 bool GameKeeper::Write(void* context, const char* bytes, size_t count) {
     GameKeeper& keeper = *static_cast<GameKeeper*>(context);
-    // The seed line is the first thing written, within the first chunk.
-    for (size_t i = 0; i < count && !keeper.firstLineDone_; ++i) {
-        if (bytes[i] == '\n' || keeper.firstLine_.size() >= SeedLineKept) {
-            keeper.firstLineDone_ = true;
-            // A practice game's splits compare with its own setting's bests.
-            SettingOfSeedLine(keeper.firstLine_, keeper.setting_);
-            if (!keeper.setting_.empty()) keeper.bests_ = BestsOf(keeper.results_, keeper.setting_);
-        } else {
-            keeper.firstLine_ += bytes[i];
-        }
-    }
     if (keeper.gameFile_.IsOpen() && !keeper.gameFileFailed_ && !keeper.gameFile_.Write(bytes, count)) {
         keeper.gameFileFailed_ = true;
     }
@@ -94,11 +76,14 @@ std::string GameKeeper::RecordName() const { return QuotedForMessage(recordName_
 
 std::string GameKeeper::RecordFailureReason() const { return recordFile_.LastError(); }
 
-void GameKeeper::FinishRecordFile() {
+void GameKeeper::FinishRecordFile(const GameIdentity& identity) {
     if (!recordFile_.IsOpen()) return;
     if (RecordFileChanged != nullptr) RecordFileChanged(nullptr, -1);
     std::string error;
-    if (!recordFile_.Close(error) | recordFailed_) {
+    bool whole = recordFile_.Close(error) && !recordFailed_;
+    // The seed line went out before the game was known to be stepped.
+    if (whole && identity.Stepped) whole = RewriteSeedLine(recordName_, identity, error);
+    if (!whole) {
         failedRecord_ = recordName_;
         problems_.push_back("the record " + QuotedForMessage(recordName_) + " could not be written whole" +
                             (!recordFile_.LastError().empty() ? ": " + recordFile_.LastError()
@@ -106,10 +91,11 @@ void GameKeeper::FinishRecordFile() {
     }
 }
 
-void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) {
+void GameKeeper::GameEnded(ConsoleHost& host, const GameIdentity& identity, const PlayerState& player, bool gameOver,
+                           bool escapeInLastFrame) {
     lastKept_.clear();
     if (record_) record_->Finish();
-    FinishRecordFile();
+    FinishRecordFile(identity);
     if (!gameFile_.IsOpen()) return;
     // A game that never left Ready was never played.
     if (player.Phase == GamePhase::Ready) {
@@ -121,10 +107,34 @@ void GameKeeper::GameEnded(ConsoleHost& host, const PlayerState& player, bool ga
         store_.DropGameFile(gameFile_);
         return;
     }
-    GameResult result = ResultOfPlayer(player, EndingOf(player, gameOver, escapeInLastFrame), TickSeed, FrameCounter,
-                                       SettingOfSeedLine(firstLine_));
+    GameIdentity kept = identity;
     std::string error;
-    if (!store_.KeepGame(gameFile_, result, error)) {
+    // The seed line went out before the game was known to be stepped: the game is kept
+    // from a file written again with the line that says so, or unmarked as its file says.
+    store::StreamFile marked;
+    store::StreamFile* toKeep = &gameFile_;
+    if (identity.Stepped) {
+        std::string text;
+        bool missing = false;
+        if (gameFile_.Flush(error) && store::ReadWholeFile(gameFile_.Path(), GameStore::GameFileLimit, text, missing, error) &&
+            store_.StartGameFile(marked, error)) {
+            text = WithSeedLine(text, identity);
+            if (marked.Write(text.data(), text.size())) {
+                store_.DropGameFile(gameFile_);
+                toKeep = &marked;
+            } else {
+                error = marked.LastError();
+                store_.DropGameFile(marked);
+            }
+        }
+        if (toKeep != &marked) {
+            problems_.push_back("game " + std::to_string(games_) + " was played in step mode but is kept unmarked: " +
+                                error);
+            kept.Stepped = false;
+        }
+    }
+    GameResult result = ResultOfPlayer(player, EndingOf(player, gameOver, escapeInLastFrame), kept, FrameCounter);
+    if (!store_.KeepGame(*toKeep, result, error)) {
         if (result.File.empty()) {
             problems_.push_back(GameNotKept(error));
             return;

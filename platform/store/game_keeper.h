@@ -23,8 +23,9 @@ public:
     GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
                const char* recordPath);
 
-    KeyRecord* GameBegins() override;
-    void GameEnded(ConsoleHost& host, const PlayerState& player, bool gameOver, bool escapeInLastFrame) override;
+    KeyRecord* GameBegins(const GameIdentity& identity) override;
+    void GameEnded(ConsoleHost& host, const GameIdentity& identity, const PlayerState& player, bool gameOver,
+                   bool escapeInLastFrame) override;
 
     // The current game's --record file, for the message outside the grid at its first
     // failed write (an open that failed counts).
@@ -32,8 +33,8 @@ public:
     std::string RecordName() const override;
     std::string RecordFailureReason() const override;
 
-    // The bests of the game's setting, for the side panel: the default game's until the
-    // record's seed line names a practice setting, updated after each game.
+    // The bests of the game's setting, for the side panel: the current game's setting's,
+    // updated after each game.
     const PersonalBests& Bests() const { return bests_; }
     // Lines for standard error at the end: what could not be kept, and why.
     const std::vector<std::string>& Problems() const { return problems_; }
@@ -54,7 +55,7 @@ public:
 
 private:
     static bool Write(void* context, const char* bytes, size_t count);
-    void FinishRecordFile();
+    void FinishRecordFile(const GameIdentity& identity);
     std::string GameNotKept(const std::string& reason) const;
 
     GameStore& store_;
@@ -69,9 +70,6 @@ private:
     std::string recordName_;
     bool recordFailed_ = false;
     std::string failedRecord_;
-    std::string firstLine_;  // the record's seed line, as it was written
-    std::string setting_;    // its words after the comma
-    bool firstLineDone_ = false;
     std::vector<std::string> problems_;
     std::string lastKept_;
 };

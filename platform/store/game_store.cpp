@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/store/line_mend.h"
 #include "platform/store/replayed_result.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 #include "platform/store/results_summary.h"
 
 namespace zirk {
@@ -61,8 +64,9 @@ bool GameStore::SayRebuildProgress(size_t played, size_t total) {
 bool GameStore::Open(std::string& error) {
     open_ = false;
     if (!store::DataFolder(folder_, error)) return false;
-    for (const std::string& folder : {folder_, GamesFolder(), PlayingFolder(), UnindexedFolder()}) {
-        if (!store::MakePrivateFolder(folder, error)) return false;
+    if (!store::MakePrivateFolder(folder_, error)) return false;
+    for (const std::string& folder : {GamesFolder(), PlayingFolder(), UnindexedFolder()}) {
+        if (!store::MakePrivateFolder(folder, error, false)) return false;
     }
     open_ = true;
     return true;
@@ -89,7 +93,7 @@ bool GameStore::AppendLine(GameResult& result, ResultsSummary* summary, std::str
 void GameStore::MoveAside(const std::string& path, const std::string& name, const std::string& problem,
                           std::vector<std::string>& notes) {
     std::string moveError;
-    bool moved = store::MakePrivateFolder(DamagedFolder(), moveError);
+    bool moved = store::MakePrivateFolder(DamagedFolder(), moveError, false);
     std::string aside;
     for (uint32_t later = 0; moved && later < NamesTried; ++later) {
         // A name already there is another damaged file: this one goes beside it.
@@ -201,10 +205,10 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
     // Without the lock the index is still read, but not written: another game may be adding to it.
     std::string lockError;
     const bool locked = lock.Take(LockPath(), StartWait, lockError, &CallWaiting, this, WaitingLineAfter);
-    std::string left;
+    std::string left, unread;
     bool none = false;
     // What a rebuild that ended in the background had to say.
-    if (locked && store::ReadWholeFile(NotesPath(), SummaryLimit, left, none, lockError)) {
+    if (locked && store::ReadWholeFile(NotesPath(), SummaryLimit, left, none, unread)) {
         for (size_t start = 0, end; (end = left.find('\n', start)) != std::string::npos; start = end + 1) {
             notes.push_back(left.substr(start, end - start));
         }
@@ -231,12 +235,55 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
             notes.push_back(error + " (made again next time)");
         }
     }
+    // An index that only grew older than its summary (a kill between a line and the
+    // summary, an older zirk's folder): the summary is made again from it alone.
+    if (!fresh && SummaryFromIndex(summary)) {
+        fresh = true;
+        if (locked && !WriteSummary(summary, error)) notes.push_back(error + " (made again next time)");
+    }
     if (fresh) {
         results = std::move(summary.Results);
         gamesKept_ = summary.Games;
         return true;
     }
     return Mend(results, notes, false, lock, lockError);
+}
+
+bool GameStore::SummaryFromIndex(ResultsSummary& summary) const {
+    constexpr size_t Piece = 1u << 20;
+    constexpr size_t FoldAt = 4096;
+    std::vector<uint64_t> names;
+    std::vector<GameResult> folded;
+    const auto fold = [&]() {
+        std::sort(folded.begin(), folded.end(), ByFile);  // equal times: the earlier game holds the best
+        folded = SummaryOf(folded);
+    };
+    std::string carry, piece;
+    uint64_t offset = 0, games = 0;
+    for (;;) {
+        if (!store::ReadPart(IndexPath(), offset, Piece, piece)) return false;
+        if (piece.empty()) break;
+        offset += piece.size();
+        carry += piece;
+        size_t start = 0;
+        for (size_t end; (end = carry.find('\n', start)) != std::string::npos; start = end + 1) {
+            GameResult result;
+            if (!ParseResultLine(std::string_view(carry).substr(start, end - start), result)) return false;
+            names.push_back(store::HashBytes(store::FileHashStart, result.File.data(), result.File.size()));
+            folded.push_back(std::move(result));
+            ++games;
+            if (folded.size() >= FoldAt) fold();
+        }
+        carry.erase(0, start);
+    }
+    if (!carry.empty() || games == 0) return false;  // a torn last line; no index
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;  // a game twice
+    fold();
+    summary.IndexBytes = offset;
+    summary.Games = games;
+    summary.Results = std::move(folded);
+    return true;
 }
 
 bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>& notes, bool replayAll,
@@ -323,6 +370,8 @@ bool GameStore::Mend(std::vector<GameResult>& results, std::vector<std::string>&
         if (read && hasLine && !MatchesItsLine(lines[line], script)) {
             problem = "it no longer matches its results line";
         } else if (read && ReplayedResult(script, name, result, problem)) {
+            // A rebuild holds each game against the line it had.
+            if (hasLine) HoldAgainstLine(GamePath(name), script, lines[line], result, notes);
             SetFileCheck(result, script);
             mended.push_back(std::move(result));
             changed = true;
@@ -363,7 +412,20 @@ bool GameStore::ReadKeptGame(const GameResult& result, std::string& text, std::s
     std::vector<std::string> notes;
     if (!missing) MoveAside(path, result.File, problem, notes);
     // The index mended at once: its line goes with the file.
-    store::RemoveFile(SummaryPath());
+    {
+        store::FolderLock lock;
+        std::string index, kept, ignoredError;
+        bool noIndex = false;
+        if (lock.Take(LockPath(), StartWait, ignoredError) &&
+            store::ReadWholeFile(IndexPath(), IndexLimit, index, noIndex, ignoredError)) {
+            const std::string named = " " + result.File + " ";
+            for (size_t start = 0, end; (end = index.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::string_view line = std::string_view(index).substr(start, end + 1 - start);
+                if (line.find(named) == std::string_view::npos) kept += line;
+            }
+            if (store::ReplaceWhole(IndexPath(), kept, ignoredError)) store::RemoveFile(SummaryPath());
+        }
+    }
     std::vector<GameResult> ignored;
     Load(ignored, notes);
     error = missing ? "the game file " + result.File + " is missing: its results line is dropped (choose again)"

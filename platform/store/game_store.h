@@ -113,6 +113,9 @@ private:
     void MoveAside(const std::string& path, const std::string& name, const std::string& problem,
                    std::vector<std::string>& notes);
     bool WriteSummary(const ResultsSummary& summary, std::string& error);
+    // The summary made again from an index whose every line is whole and once, read in
+    // pieces: bounded memory whatever its size. False for anything else, which is mended.
+    bool SummaryFromIndex(ResultsSummary& summary) const;
 
     // The rebuild in the open (game_store_rebuild_*.cpp).
     std::string RebuildFolder() const { return Inside("rebuild"); }

@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/store/line_mend.h"
 #include "platform/store/replayed_result.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 #include "platform/store/results_summary.h"
 
 namespace zirk {
@@ -82,7 +85,7 @@ bool GameStore::RebuildPending() const {
 
 bool GameStore::BeginRebuild(const std::vector<GameResult>& kept, const std::vector<std::string>& entries,
                              std::string& error) {
-    if (!store::MakePrivateFolder(RebuildFolder(), error)) return false;
+    if (!store::MakePrivateFolder(RebuildFolder(), error, false)) return false;
     std::vector<std::string> old;
     store::ListFolder(RebuildFolder(), old, error);
     for (const std::string& name : old) store::RemoveFile(RebuildFolder() + "/" + name);
@@ -169,13 +172,14 @@ void GameStore::RunRebuild() {
             std::string text, problem;
             bool missing = false;
             std::string line = "# " + name;
-            std::vector<std::string> said;
+            std::vector<std::string> said, mended;
             GameResult result;
             if (!IsGameFileName(name) || !store::ReadWholeFile(GamePath(name), GameFileLimit, text, missing, problem)) {
                 if (IsGameFileName(name) && !missing) MoveAside(GamePath(name), name, problem, said);
             } else if (hasOld && !MatchesItsLine(old, text)) {
                 MoveAside(GamePath(name), name, "it no longer matches its results line", said);
             } else if (ReplayedResult(text, name, result, problem)) {
+                if (hasOld) HoldAgainstLine(GamePath(name), text, old, result, mended);
                 SetFileCheck(result, text);
                 line = FormatResultLine(result);
             } else {
@@ -183,6 +187,8 @@ void GameStore::RunRebuild() {
             }
             for (const std::string& note : said) line += " " + note;
             AppendFast(donePath, line + '\n');
+            // After the game's line, so that a kill between the two loses no line.
+            for (const std::string& note : mended) AppendFast(donePath, "# " + name + " " + note + '\n');
             AppendFast(RebuildFile(PlayedName), "+");
         }
         _exit(0);

@@ -4,6 +4,7 @@
 #include "host/main_loop.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
+#include "results/game_file_name.h"
 
 namespace zirk {
 
@@ -24,18 +25,18 @@ bool ReplayedResult(std::string_view scriptText, std::string_view fileName, Game
     }
     const bool lastHasEscape = !parse.Script.Runs.empty() && parse.Script.Runs.back().Escape;
     const uint32_t frames = static_cast<uint32_t>(parse.Script.FrameCount);
+    const GameIdentity identity = parse.Script.Identity();
     ResetGameGlobals();
     HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
     // A practice game replays with the settings its seed line names.
-    host.SetPractice(parse.Script.Practice);
+    host.SetPractice(identity.Practice);
     const GameEnd end = RunGame(host, frames);
     if (Players[0].Phase == GamePhase::Ready) {
         error = "a game that never started";
         return false;
     }
-    const size_t lineEnd = scriptText.find('\n');
     result = ResultOfPlayer(Players[0], EndingOf(Players[0], end == GameEnd::GameOver, end == GameEnd::Stopped && lastHasEscape),
-                            parse.Script.Seed, FrameCounter, SettingOfSeedLine(scriptText.substr(0, lineEnd)));
+                            identity, FrameCounter);
     result.File = fileName;
     result.When = WhenOfFileName(fileName);
     ResetGameGlobals();

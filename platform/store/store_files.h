@@ -21,7 +21,8 @@ bool DataFolder(std::string& path, std::string& error);
 // Makes the folder and its missing parents. The folder itself must belong to the user
 // (one that belongs to another is refused: its owner could point its files anywhere) and
 // is made readable by the user alone where the system has modes, 0700, whatever it was.
-bool MakePrivateFolder(const std::string& path, std::string& error);
+// A folder inside the data folder (not linkAllowed) must not be a symbolic link.
+bool MakePrivateFolder(const std::string& path, std::string& error, bool linkAllowed = true);
 
 // The whole file, at most limit bytes (more is an error); missing says the file is not there.
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& text, bool& missing, std::string& error);

@@ -95,7 +95,7 @@ bool DataFolder(std::string& path, std::string& error) {
     return true;
 }
 
-bool MakePrivateFolder(const std::string& path, std::string& error) {
+bool MakePrivateFolder(const std::string& path, std::string& error, bool linkAllowed) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = slash == std::string::npos ? path : path.substr(0, slash);
         if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -105,8 +105,12 @@ bool MakePrivateFolder(const std::string& path, std::string& error) {
         if (slash == std::string::npos) break;
     }
     // The folder as a descriptor: what is checked is what is changed.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (linkAllowed ? 0 : O_NOFOLLOW));
     struct stat status;
+    if (descriptor < 0 && !linkAllowed && lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        error = "the folder " + QuotedForMessage(path) + " is a symbolic link: it is not followed";
+        return false;
+    }
     if (descriptor < 0 || fstat(descriptor, &status) != 0) {
         error = Failure("cannot use the folder", path, errno);
         if (descriptor >= 0) close(descriptor);

@@ -100,7 +100,7 @@ bool DataFolder(std::string& path, std::string& error) {
     return true;
 }
 
-bool MakePrivateFolder(const std::string& path, std::string& error) {
+bool MakePrivateFolder(const std::string& path, std::string& error, bool) {
     // A folder under the user's profile is the user's alone already.
     for (size_t slash = path.find_first_of("\\/", 1);; slash = path.find_first_of("\\/", slash + 1)) {
         const std::string part = slash == std::string::npos ? path : path.substr(0, slash);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -13,15 +14,11 @@
 #include "host/program_run.h"
 #include "platform/board/board_commands.h"
 #include "platform/game_command_line.h"
+#include "platform/game_program.h"
 #include "script/script_file.h"
-#include "platform/store/game_keeper.h"
-#include "platform/store/kept_games.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_options.h"
 #include "platform/terminal/terminal_signals.h"
-#include "results/best_results.h"
-#include "viewer/replay_viewer.h"
-#include "viewer/watch_replay.h"
 
 namespace {
 
@@ -55,18 +52,16 @@ int main(int argc, char** argv) {
 
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;
-    std::string error;
+    options.InsistOnPanel = commandLine.WidePanel;
     // zirk.conf before the terminal is touched: a bad line is one line on standard error.
-    std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    std::string boardAddress;
+    ProgramKeys keys;
+    const std::string keysPath = PosixKeyBindingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!keysPath.empty()) {
-        const KeyBindingsLoad keys = LoadKeyBindingsFile(keysPath);
-        if (!keys.Ok) return RefuseInput(keys.Error);
-        if (!keys.Found) keysPath.clear();
-        options.Keys = keys.Bindings;
-        boardAddress = keys.BoardAddress;
+        const KeyBindingsLoad load = LoadKeyBindingsFile(keysPath);
+        if (const int status = TakeKeyFile(load, keysPath, keys); status != ProgramGoesOn) return status;
     }
-    if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, boardAddress);
+    options.Keys = keys.Keys;
+    if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, keys.BoardAddress);
     board::RankedGame ranked;
     if (boardOptions.PlaysRanked()) {
         if (commandLine.ShowKeys || commandLine.ReplayPath != nullptr) {
@@ -76,23 +71,19 @@ int main(int argc, char** argv) {
             return RefuseInput("--daily plays the real game: not with --practice");
         }
         int status = 0;
-        if (!board::TakeTicketForGame(boardOptions, boardAddress, ranked, status)) return status;
+        if (!board::TakeTicketForGame(boardOptions, keys.BoardAddress, ranked, status)) return status;
         options.FixedSeed = ranked.GameTicket.Seed;
         options.StepMode = false;
         options.PlayAgain = false;
     }
     if (commandLine.ShowKeys) {
-        std::fputs(DescribeKeyBindings(options.Keys, keysPath).c_str(), stdout);
+        std::fputs(DescribeKeyBindings(options.Keys, keys.Shown).c_str(), stdout);
         return 0;
     }
     if (commandLine.ReplayPath != nullptr) {
-        std::string path = commandLine.ReplayPath;
-        if (IsReplayChoice(path) && !ResolveReplayChoice(commandLine.ReplayPath, path, error)) {
-            return RefuseInput(error);
-        }
-        KeyScript script;
-        if (!ReadScriptFile(path, script, error)) return RefuseInput(error);
-        options.Replay = ReplayOf(std::move(script));
+        const std::string path = commandLine.ReplayPath;
+        const auto readNamed = [&](KeyScript& script, std::string& error) { return ReadScriptFile(path, script, error); };
+        if (const int status = TakeReplay(path, readNamed, options.Replay); status != ProgramGoesOn) return status;
         options.PlayAgain = false;
     }
     options.Practice = commandLine.Practice;
@@ -100,37 +91,13 @@ int main(int argc, char** argv) {
         std::fputs("zirk: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    if (commandLine.RecordPath != nullptr) {
-        // A file that cannot be written is refused before the terminal is taken.
-        store::StreamFile check;
-        if (!check.Open(commandLine.RecordPath, false, error)) {
-            return RefuseInput("cannot write record " + QuotedForMessage(commandLine.RecordPath) + ": " + error);
-        }
-    }
+    const std::string recordPath = commandLine.RecordPath != nullptr ? commandLine.RecordPath : "";
+    if (const int status = CheckRecordFile(recordPath); status != ProgramGoesOn) return status;
 
-    int status = 0;
-    GameStore store;
-    store.RebuildWait = &PlayNowOrWait;
-    std::vector<GameResult> results;
-    std::string storeError;
-    std::vector<std::string> notes;
-    OpenStoreForGames(store, results, storeError, notes);
-    if (options.Replay.Active) {
-        // A replay is not kept again; its splits are against the player's bests.
-        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
-        options.Bests = &bests;
-        // Made before the terminal is touched: the viewer's snapshots are its one allocation.
-        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
-                            options.Replay.Practice);
-        TerminalHost host(std::move(options));
-        status = WatchReplayAsProgram(host, host, viewer);
-        for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
-    } else {
-        GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath);
+    std::vector<std::string> endLines;
+    const auto playGames = [&](TerminalHost& host, GameKeeper& keeper, GameStore& store) {
         keeper.RecordFileChanged = &PointSignalsAtRecord;
-        options.Bests = &keeper.Bests();
-        options.Recording = &keeper;
-        TerminalHost host(std::move(options));
+        int status = 0;
         if (boardOptions.PlaysRanked()) {
             board::RankedWatcher watcher(keeper, store.Folder(), std::move(ranked));
             status = RunGameAsProgram(host, watcher);
@@ -138,10 +105,10 @@ int main(int argc, char** argv) {
             status = RunGameAsProgram(host, keeper);
         }
         PointSignalsAtRecord(nullptr, -1);
-        for (const std::string& note : notes) std::fprintf(stderr, "zirk: %s\n", note.c_str());
-        for (const std::string& problem : keeper.Problems()) std::fprintf(stderr, "zirk: %s\n", problem.c_str());
-        if (!keeper.RecordsWhole()) status = 1;
-    }
+        return status;
+    };
+    const int status = PlayOrWatch<TerminalHost>(std::move(options), recordPath, playGames, endLines, &PlayNowOrWait);
+    for (const std::string& line : endLines) std::fprintf(stderr, "zirk: %s\n", line.c_str());
     DieOfStopSignal();
     return status;
 }

@@ -63,16 +63,16 @@ void WrapWords(const char* text, size_t length, size_t width, Line&& line) {
 
 }  // namespace
 
-void AppendSizeNotice(uint16_t columns, uint16_t rows, bool insideTmux, OutputBuffer& out) {
+void AppendSizeNotice(uint16_t columns, uint16_t rows, bool insideTmux, OutputBuffer& out, uint16_t neededColumns) {
     Paragraph paragraphs[MaxParagraphs] = {};
     int count = 0;
     AddText(paragraphs[count], "This terminal is ");
     AddSize(paragraphs[count], columns, rows);
     AddText(paragraphs[count++], ".");
     AddText(paragraphs[count], "ZIRK needs ");
-    AddSize(paragraphs[count], ScreenColumns, ScreenRows);
-    AddText(paragraphs[count++], ".");
-    if (insideTmux && columns >= ScreenColumns && rows + 1 == ScreenRows) {
+    AddSize(paragraphs[count], neededColumns, ScreenRows);
+    AddText(paragraphs[count++], neededColumns > ScreenColumns ? " with its panel (--panel)." : ".");
+    if (insideTmux && columns >= neededColumns && rows + 1 == ScreenRows) {
         AddText(paragraphs[count++], "tmux's status line takes a row: set -g status off gives it back.");
     }
     AddText(paragraphs[count++], "Enlarge it, or press Escape to quit.");

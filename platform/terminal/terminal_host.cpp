@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -9,7 +10,10 @@
 
 #include <unistd.h>
 #ifdef __linux__
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #endif
 
 #include "host/frame_pacing.h"
@@ -33,6 +37,33 @@ namespace {
 constexpr int DetectionTimeoutMs = 1000;
 
 constexpr uint32_t FallbackFrameSleepNs = 10 * NanosecondsPerMillisecond;
+
+#ifdef __linux__
+// sched_setattr's record (its first version), which the C library does not declare.
+struct SchedulingAttributes {
+    uint32_t Size;
+    uint32_t Policy;
+    uint64_t Flags;
+    int32_t Nice;
+    uint32_t Priority;
+    uint64_t RuntimeNs;  // for the normal policy: the slice asked for (Linux 6.12 and later)
+    uint64_t DeadlineNs;
+    uint64_t PeriodNs;
+};
+static_assert(sizeof(SchedulingAttributes) == 48, "sched_setattr's first version is 48 bytes");
+constexpr uint64_t ShortSliceNs = 100000;  // the shortest the kernel allows
+
+// A frame's work is microseconds: a short slice lets the game's wakeup preempt a busy
+// processor's job instead of waiting out its slice. Older kernels ignore or refuse it.
+void AskForShortSlices() {
+    SchedulingAttributes attributes = {};
+    attributes.Size = sizeof attributes;
+    attributes.Policy = SCHED_OTHER;
+    attributes.Nice = getpriority(PRIO_PROCESS, 0);
+    attributes.RuntimeNs = ShortSliceNs;
+    syscall(SYS_sched_setattr, 0, &attributes, 0U);
+}
+#endif
 
 }  // namespace
 
@@ -62,8 +93,10 @@ void TerminalHost::Open() {
     timespec resolution = {};
     HasPerformanceCounter = clock_getres(CLOCK_MONOTONIC, &resolution) == 0;
 #ifdef __linux__
-    // The wait between frames sleeps: wake on the nanosecond asked, not up to 50 us later.
+    // The wait between frames sleeps: wake on the nanosecond asked, not up to 50 us later,
+    // and, on a busy machine, get the processor at once (a short slice wins the wakeup).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    AskForShortSlices();
 #endif
     if (HasPerformanceCounter) CounterFrequency = NanosecondsPerSecond;
     LastFrameCount = 0;
@@ -100,7 +133,9 @@ void TerminalHost::DetectTerminal() {
 }
 
 void TerminalHost::TakeTerminal(bool askForSize) {
-    ownership_.Take(askForSize, presenter_.TooSmall(), presenter_.Columns(), presenter_.Rows());
+    // A terminal too narrow for an insisted-on panel is asked for the panel's columns too.
+    const uint16_t columns = std::max(presenter_.Columns(), presenter_.NeededColumns());
+    ownership_.Take(askForSize, presenter_.TooSmall(), columns, presenter_.Rows());
     presenter_.ScreenLost();
 }
 
@@ -130,7 +165,7 @@ void TerminalHost::Suspend() {
 }
 
 uint32_t TerminalHost::GetTickCount() {
-    if (options_.Replay.Active) return options_.Replay.Seed;
+    if (options_.Replay.Active) return options_.Replay.Identity.Seed;
     return options_.FixedSeed ? *options_.FixedSeed : static_cast<uint32_t>(MonotonicMs());
 }
 
@@ -234,7 +269,7 @@ void TerminalHost::Present(const ScreenBuffer& screen) {
 }
 
 PracticeSettings TerminalHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void TerminalHost::KeepReport(const char16_t* text) { reports_.Add(text, presenter_.Scratch()); }

@@ -60,7 +60,7 @@ private:
     // way: a frame could only show the same again, so the wait sleeps until an event.
     bool IdleUntilAnEvent() const;
 
-    void UpdateSize() { presenter_.UpdateSize(options_.ShowPanel); }
+    void UpdateSize() { presenter_.UpdateSize(options_.ShowPanel, options_.InsistOnPanel); }
     void HoldWhileTooSmall();
     void RepaintNow() { presenter_.Repaint(ownership_.Taken()); }
     bool RepaintWaiting() const {

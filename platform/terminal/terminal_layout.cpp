@@ -5,9 +5,11 @@
 
 namespace zirk {
 
-TerminalLayout LayOutTerminal(uint16_t columns, uint16_t rows, bool showPanel) {
+uint16_t NeededColumns(bool insistOnPanel) { return insistOnPanel ? ScreenColumns + PanelColumns : ScreenColumns; }
+
+TerminalLayout LayOutTerminal(uint16_t columns, uint16_t rows, bool showPanel, bool insistOnPanel) {
     TerminalLayout layout = {};
-    layout.TooSmall = columns < ScreenColumns || rows < ScreenRows;
+    layout.TooSmall = columns < NeededColumns(insistOnPanel) || rows < ScreenRows;
     if (layout.TooSmall) return layout;
     layout.PanelShown = showPanel && columns - ScreenColumns >= PanelColumns;
     const int blockColumns = ScreenColumns + (layout.PanelShown ? PanelColumns : 0);

@@ -15,6 +15,10 @@ struct TerminalLayout {
 
 // The grid is centred; with the panel, the panel and the grid side by side (the panel on
 // the left, next to player 0's well) are centred as one block.
-TerminalLayout LayOutTerminal(uint16_t columns, uint16_t rows, bool showPanel);
+// insistOnPanel (--panel): narrower than the grid and the panel is too small.
+TerminalLayout LayOutTerminal(uint16_t columns, uint16_t rows, bool showPanel, bool insistOnPanel = false);
+
+// The columns a terminal needs: the grid's, and the panel's too when it is insisted on.
+uint16_t NeededColumns(bool insistOnPanel);
 
 }  // namespace zirk

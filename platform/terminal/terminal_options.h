@@ -14,6 +14,7 @@ struct PersonalBests;
 // How the terminal game runs, from its command line.
 struct TerminalOptions {
     bool ShowPanel = true;  // the side panel where the terminal has room; --no-panel clears it
+    bool InsistOnPanel = false;  // --panel: a terminal without room for the panel is too small
     bool PlayAgain = true;  // the report box offers another game; one game with --replay
     ReplayOptions Replay;   // --replay
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf

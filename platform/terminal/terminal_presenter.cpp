@@ -15,6 +15,7 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/screen_diff.h"
 #include "platform/terminal/size_notice.h"
+#include "viewer/panel_compose.h"
 
 namespace zirk {
 namespace {
@@ -29,7 +30,7 @@ TerminalPresenter::TerminalPresenter(TerminalWriter& output)
 
 void TerminalPresenter::Reset() { std::memset(previous_.get(), 0, sizeof(ScreenBuffer)); }
 
-void TerminalPresenter::UpdateSize(bool showPanel) {
+void TerminalPresenter::UpdateSize(bool showPanel, bool insistOnPanel) {
     winsize size = {};
     uint16_t columns = ScreenColumns;
     uint16_t rows = ScreenRows;
@@ -40,7 +41,8 @@ void TerminalPresenter::UpdateSize(bool showPanel) {
     if (columns != columns_ || rows != rows_) ScreenLost();
     columns_ = columns;
     rows_ = rows;
-    layout_ = LayOutTerminal(columns, rows, showPanel);
+    layout_ = LayOutTerminal(columns, rows, showPanel, insistOnPanel);
+    neededColumns_ = zirk::NeededColumns(insistOnPanel);
 }
 
 void TerminalPresenter::ScreenLost() {
@@ -53,11 +55,8 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
     const bool newFrame = &screen != previous_.get();
     if (newFrame) {
-        ComposeSidePanel(Players[0], panel_);
-        ComposePanelNotes(practice_, recordFailed_, panel_);
-        if (Paused) MarkSidePanelPaused(panel_);
-        if (bests_ != nullptr) ComposeBests(Players[0], *bests_, panel_);
-        if (viewerStatusShown_) DrawViewerStatus(viewerStatus_, panel_);
+        ComposePanel(Players[0], {practice_, recordFailed_, Paused, bests_, viewerStatusShown_ ? &viewerStatus_ : nullptr},
+                     panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;
@@ -96,7 +95,7 @@ int TerminalPresenter::MsUntilRepaintDue() const {
 void TerminalPresenter::ShowSizeNotice(bool insideTmux) {
     if (noticeShown_) return;
     out_.Clear();
-    AppendSizeNotice(columns_, rows_, insideTmux, out_);
+    AppendSizeNotice(columns_, rows_, insideTmux, out_, neededColumns_);
     WriteOut();
     noticeShown_ = true;
 }

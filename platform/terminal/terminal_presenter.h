@@ -27,7 +27,9 @@ public:
     // The bests the panel's splits compare with; null: no splits.
     void SetBests(const PersonalBests* bests) { bests_ = bests; }
     // Reads the terminal's size and lays the grid and the panel out in it.
-    void UpdateSize(bool showPanel);
+    // insistOnPanel (--panel): too small without room for the panel.
+    void UpdateSize(bool showPanel, bool insistOnPanel = false);
+    uint16_t NeededColumns() const { return neededColumns_; }
     uint16_t Columns() const { return columns_; }
     uint16_t Rows() const { return rows_; }
     bool TooSmall() const { return layout_.TooSmall; }
@@ -72,6 +74,7 @@ private:
     bool noticeShown_ = false;
     int64_t lastFullPaintNs_ = 0;
     uint16_t columns_ = ScreenColumns;
+    uint16_t neededColumns_ = ScreenColumns;
     uint16_t rows_ = ScreenRows;
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now

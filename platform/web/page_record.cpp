@@ -15,13 +15,14 @@ static_assert(PageRecord::Capacity > KeyRecord::BufferCapacity + RoomForTwoRuns,
 
 }  // namespace
 
-void PageRecord::Begin(uint32_t seed, const PracticeSettings& practice) {
-    start_ = CutNoteRoom;
+void PageRecord::Begin(const GameIdentity& identity) {
+    identity_ = identity;
+    start_ = FrontRoom;
     length_ = 0;
     frames_ = 0;
     cut_ = false;
     record_.emplace(&PageRecord::Store, this);
-    record_->Begin(seed, practice);
+    record_->Begin(identity);
 }
 
 void PageRecord::AddFrame(uint8_t keys, bool escape) {
@@ -37,7 +38,7 @@ void PageRecord::AddFrame(uint8_t keys, bool escape) {
 const char* PageRecord::Script() {
     if (!record_) return "";
     // The text still in the KeyRecord goes where its next chunk would be stored.
-    char* end = text_ + CutNoteRoom + length_;
+    char* end = text_ + FrontRoom + length_;
     const size_t unwritten = record_->UnwrittenLength();
     std::memcpy(end, record_->Unwritten(), unwritten);
     end += unwritten;
@@ -51,7 +52,7 @@ const char* PageRecord::Script() {
 bool PageRecord::Store(void* context, const char* bytes, size_t count) {
     auto* page = static_cast<PageRecord*>(context);
     if (page->length_ + count > Capacity) return false;
-    std::memcpy(page->text_ + CutNoteRoom + page->length_, bytes, count);
+    std::memcpy(page->text_ + FrontRoom + page->length_, bytes, count);
     page->length_ += count;
     return true;
 }
@@ -67,12 +68,28 @@ void PageRecord::MarkCut() {
     const size_t noteLength = static_cast<size_t>(at - note);
     // The seed line moves back by the note's length, and the note fills the gap before its
     // line break.
-    const char* seedLine = text_ + CutNoteRoom;
-    const auto* lineBreak = static_cast<const char*>(std::memchr(seedLine, '\n', length_));
-    const size_t seedLength = static_cast<size_t>(lineBreak - seedLine);
-    start_ = CutNoteRoom - noteLength;
+    const char* seedLine = text_ + start_;
+    const size_t seedLength = SeedLineLength();
+    start_ -= noteLength;
     std::memmove(text_ + start_, seedLine, seedLength);
     std::memcpy(text_ + start_ + seedLength, note, noteLength);
+}
+
+size_t PageRecord::SeedLineLength() const {
+    // KeyRecord::Begin hands the seed line over at once: it is always stored whole.
+    const char* seedLine = text_ + start_;
+    const auto* lineBreak = static_cast<const char*>(std::memchr(seedLine, '\n', FrontRoom + length_ - start_));
+    return static_cast<size_t>(lineBreak - seedLine);
+}
+
+void PageRecord::MarkStepped() {
+    if (!record_ || identity_.Stepped) return;
+    identity_.Stepped = true;
+    char line[SeedLineCapacity];
+    const size_t length = FormatSeedLine(identity_, line);
+    // Longer by ", stepped" or " stepped" at most (SteppedRoom), back into the room before it.
+    start_ -= length - SeedLineLength();
+    std::memcpy(text_ + start_, line, length);
 }
 
 }  // namespace zirk

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 
-#include "host/report.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
+#include "results/result_text.h"
 
 namespace zirk {
 namespace {
 
-std::string Narrow(const char16_t* text) {
-    std::string out;
-    for (; *text != 0; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
 // "S4  level 123  03:21:45  score 1234  topout  2026-12-19 05:30:12"
 std::string RowOf(const GameResult& game) {
-    char16_t grade[GradeTextCapacity];
-    FormatGrade(game.Grade, grade);
-    char16_t clock[ClockTextCapacity];
-    FormatClock(game.Clock, clock);
     std::string when = game.When.substr(0, 19);
     std::replace(when.begin(), when.end(), 'T', ' ');
-    std::string gradeText = Narrow(grade);
-    if (!gradeText.empty() && gradeText[0] == ' ') gradeText.erase(0, 1);
-    return gradeText + "  level " + std::to_string(game.Level) + "  " + Narrow(clock) + "  score " +
+    return GradeText(game.Grade) + "  level " + std::to_string(game.Level) + "  " + ClockText(game.Clock) + "  score " +
            std::to_string(game.Score) + "  " + EndingName(game.End) + "  " + when;
 }
 
@@ -33,19 +23,12 @@ void AppendGame(std::string& out, const GameResult& game) {
     out += "{\"file\":\"" + game.File + "\",\"row\":\"" + RowOf(game) + "\"}";
 }
 
-std::string ClockJson(const GameClock& clock) {
-    char16_t text[ClockTextCapacity];
-    FormatClock(clock, text);
-    return '"' + Narrow(text) + '"';
-}
+std::string ClockJson(const GameClock& clock) { return '"' + ClockText(clock) + '"'; }
 
 }  // namespace
 
 std::string IndexRecordJson(const GameResult& game) {
-    char16_t grade[GradeTextCapacity];
-    FormatGrade(game.Grade, grade);
-    std::string gradeText = Narrow(grade);
-    if (!gradeText.empty() && gradeText[0] == ' ') gradeText.erase(0, 1);
+    const std::string gradeText = GradeText(game.Grade);
     // Names, settings and the line hold no quote or backslash: made by the game, of
     // digits, letters, spaces and a few marks.
     std::string out = "{\"file\":\"" + game.File + "\",\"line\":\"" + FormatResultLine(game) + "\",\"date\":\"" +
@@ -122,11 +105,11 @@ std::string PageResults::IndexRecordOf(std::string_view file) const {
     return game == nullptr ? std::string() : IndexRecordJson(*game);
 }
 
-bool PageResults::Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames,
-                       std::string_view seedLine, std::string_view file, std::string& line, std::string& newBests) {
+bool PageResults::Keep(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames,
+                       std::string_view file, std::string& line, std::string& newBests) {
     // A game that never left Ready was never played.
     if (player.Phase == GamePhase::Ready || !IsGameFileName(file)) return false;
-    GameResult result = ResultOfPlayer(player, end, seed, frames, SettingOfSeedLine(seedLine));
+    GameResult result = ResultOfPlayer(player, end, identity, frames);
     result.File = file;
     result.When = WhenOfFileName(file);
     line = FormatResultLine(result);

@@ -23,14 +23,14 @@ public:
     // game is kept as file.
     bool Rename(std::string_view file, std::string_view newFile);
     size_t Count() const { return results_.size(); }
-    // A game of this setting (its seed line's practice words) starts: the panel's bests.
+    // A game of this setting (SettingWords of its identity) starts: the panel's bests.
     void GameStarted(std::string_view setting);
     const PersonalBests& Bests() const { return bests_; }
 
     // The game that just ended, kept as file (a name made as the native homes make it):
     // its results line and the bests it set ("" for none), and it joins the results. False
     // for a game that never left Ready, or a name that is not a game file's.
-    bool Keep(const PlayerState& player, GameEnding end, uint32_t seed, uint32_t frames, std::string_view seedLine,
+    bool Keep(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames,
               std::string_view file, std::string& line, std::string& newBests);
 
     // The list as JSON: {"tables":[{"setting":S,"games":[G,...]},...],"recent":[G,...]}, the

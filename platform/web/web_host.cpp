@@ -19,7 +19,7 @@ void WebHost::Prepare(uint32_t tickCount, std::vector<ScriptRun> script, bool sc
     changes_.Clear();
     changes_.All();
     // What the game takes as TickSeed.
-    record_.Begin(tickCount, practice_);
+    record_.Begin(GameIdentity{tickCount, practice_});
     report_.clear();
     report_.reserve(4 * ReportCapacity);
     reportShown_ = false;

@@ -52,6 +52,8 @@ public:
     const char* ReportText() const { return reportShown_ ? report_.c_str() : nullptr; }
     // The game so far as a key script for zirk-sim; valid until the next frame or call.
     const char* RecordScript() { return record_.Script(); }
+    // A frame of the game was played in step mode: its record says so.
+    void MarkStepped() { record_.MarkStepped(); }
 
 private:
     uint32_t tickCount_ = 0;

@@ -31,6 +31,7 @@
 #include "state/game_records.h"
 #include "script/state_json.h"
 #include "script/text_output.h"
+#include "viewer/panel_compose.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_status.h"
 
@@ -57,15 +58,20 @@ struct WebGame {
 
 WebGame Game;
 
-// A key's label and action as the start screen lists them.
-void AppendKeyHelp(std::string& out, const char* label, const char* action) {
-    out += "[\"" + std::string(label) + "\",\"" + std::string(action) + "\"]";
+// A key's label and action as the start screen lists them; a game key's event.code too, by
+// which the page finds the action's words for the keys the player chose.
+void AppendKeyHelp(std::string& out, const char* label, const char* action, const char* code = nullptr) {
+    out += "[\"" + std::string(label) + "\",\"" + std::string(action) + '"';
+    if (code != nullptr) out += ",\"" + std::string(code) + '"';
+    out += ']';
 }
 
 // One game frame, and what follows from it.
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    // Step mode changes nothing in play, but such a game is not ranked with real ones.
+    if (BlockingInput) Game.Host.MarkStepped();
     Game.Cues.AfterFrame(Players[0]);
     if (outcome == FrameOutcome::GameOver) {
         Game.State = PageState::GameOver;
@@ -128,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_page_constants() {
     out += "},\"keyHelp\":[";
     for (const PageGameKey& key : PageGameKeys) {
         if (&key != PageGameKeys) out += ',';
-        AppendKeyHelp(out, key.Label, key.Action);
+        AppendKeyHelp(out, key.Label, key.Action, key.Code);
     }
     for (const PageControlKey& key : PageControlKeys) {
         out += ',';
@@ -163,6 +169,7 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
                                             uint32_t frameLimit) {
     std::vector<ScriptRun> runs;
     PracticeSettings practice = Game.Chosen;
+    bool stepped = false;
     if (script != nullptr) {
         KeyScriptParse parsed = ParseKeyScript(std::string_view(script, scriptBytes));
         if (!parsed.Ok) {
@@ -173,10 +180,11 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
         runs = std::move(parsed.Script.Runs);
         // A record plays with the settings its seed line names, none for none.
         practice = parsed.Script.Practice;
+        stepped = parsed.Script.Stepped;
     }
     Game.Watch.Stop();
     Game.Host.SetPractice(practice);
-    PageKeptResults().GameStarted(SettingOfPractice(practice));
+    PageKeptResults().GameStarted(SettingWords(GameIdentity{seed, practice, stepped}));
     ResetGameGlobals();
     Game.Host.Prepare(seed, std::move(runs), script != nullptr);
     Game.Pacer = FramePacer{};
@@ -277,9 +285,7 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
-    ComposeSidePanel(Players[0], Game.Panel);
-    ComposePanelNotes(Game.Host.Practice(), false, Game.Panel);
-    ComposeBests(Players[0], PageKeptResults().Bests(), Game.Panel);
+    ComposePanel(Players[0], {Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr}, Game.Panel);
     return Game.Panel.Cells;
 }
 
@@ -345,6 +351,16 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_practice_title() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zirk_report() { return Game.Host.ReportText(); }
+
+// What a screen reader is told as it changes: player 0's level, section and grade, as
+// "level<TAB>section<TAB>grade" (the grade as the report names it).
+EMSCRIPTEN_KEEPALIVE const char* zirk_announced() {
+    char16_t grade[GradeTextCapacity];
+    FormatGrade(Players[0].Grade, grade);
+    Game.Text = std::to_string(Players[0].Level) + '\t' + std::to_string(Players[0].Section) + '\t';
+    AppendUtf8(Game.Text, grade);
+    return Game.Text.c_str();
+}
 
 // The game so far as a key script for zirk-sim; a watched game's record as it was given.
 EMSCRIPTEN_KEEPALIVE const char* zirk_record() {

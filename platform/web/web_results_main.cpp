@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "host/report.h"
+#include "script/key_script.h"
 #include "script/text_output.h"
 #include "platform/web/page_state.h"
 #include "platform/web/web_results.h"
@@ -66,7 +67,12 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
 EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
     const auto ending = static_cast<PageState>(state);
     const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
-    if (!Results.Keep(Players[0], end, TickSeed, FrameCounter, seedLine, file, Kept.Line, Kept.NewBests)) return nullptr;
+    // The game's identity as its record's seed line names it, read where every seed line is.
+    const KeyScriptParse parsed = ParseKeyScript(seedLine);
+    if (!parsed.Ok) return nullptr;
+    GameIdentity identity = parsed.Script.Identity();
+    identity.Seed = TickSeed;
+    if (!Results.Keep(Players[0], end, identity, FrameCounter, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
     Kept.Report.clear();

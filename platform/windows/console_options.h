@@ -16,7 +16,7 @@ struct ConsoleOptions {
     // the main thread can finish the record first.
     bool HoldCloseUntilClosed = false;
     KeyBindings Keys = DefaultKeyBindings();  // from zirk.conf
-    // --panel: a console 96 columns wide, the side panel beside the grid.
+    // --panel: a console 96 columns wide, the side panel left of the grid.
     bool WidePanel = false;
     // The bests the panel's splits compare with; none: no splits.
     const PersonalBests* Bests = nullptr;

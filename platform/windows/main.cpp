@@ -10,7 +10,7 @@
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "platform/game_command_line.h"
-#include "platform/store/game_keeper.h"
+#include "platform/game_program.h"
 #include "platform/store/kept_games.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/replay_file.h"
@@ -36,8 +36,6 @@ void ShowIfConsoleCloses(const std::string& text) {
 }
 
 }  // namespace
-#include "viewer/replay_viewer.h"
-#include "viewer/watch_replay.h"
 
 int wmain(int argc, wchar_t** argv) {
     using namespace zirk;
@@ -60,77 +58,42 @@ int wmain(int argc, wchar_t** argv) {
     // The files are dealt with before the console is touched.
     ConsoleOptions options;
     options.WidePanel = commandLine.WidePanel;
-    std::string error;
+    ProgramKeys keys;
     const wchar_t* appData = _wgetenv(L"APPDATA");
-    std::string keysShown;
     if (appData != nullptr && appData[0] != 0) {
         const std::wstring keysPath = std::wstring(appData) + L"\\ZIRK\\zirk.conf";
-        keysShown = Utf8ForMessage(keysPath.c_str());
+        const std::string shown = Utf8ForMessage(keysPath.c_str());
         std::FILE* keysFile = _wfopen(keysPath.c_str(), L"rb");
         const int openError = errno;
-        const KeyBindingsLoad keys = LoadKeyBindings(keysFile, openError, keysShown);
+        const KeyBindingsLoad load = LoadKeyBindings(keysFile, openError, shown);
         if (keysFile != nullptr) std::fclose(keysFile);
-        if (!keys.Ok) return RefuseInput(keys.Error);
-        if (!keys.Found) keysShown.clear();
-        options.Keys = keys.Bindings;
+        if (const int status = TakeKeyFile(load, shown, keys); status != ProgramGoesOn) return status;
     }
+    options.Keys = keys.Keys;
     if (commandLine.ShowKeys) {
-        std::fputs(DescribeKeyBindings(options.Keys, keysShown).c_str(), stdout);
+        std::fputs(DescribeKeyBindings(options.Keys, keys.Shown).c_str(), stdout);
         return 0;
     }
     if (commandLine.ReplayPath != nullptr) {
-        KeyScript script;
-        const std::string word = Utf8ForMessage(commandLine.ReplayPath);
-        std::string chosen;
-        if (IsReplayChoice(word)) {
-            if (!ResolveReplayChoice(word, chosen, error)) return RefuseInput(error);
-            // The data folder's path is UTF-8: read through the store, which opens it by its wide name.
-            std::string text;
-            bool missing = false;
-            if (!store::ReadWholeFile(chosen, GameStore::GameFileLimit, text, missing, error)) return RefuseInput(error);
-            KeyScriptParse parse = ParseKeyScript(text);
-            if (!parse.Ok) return RefuseInput("script " + QuotedForMessage(chosen) + ", " + parse.Error);
-            script = std::move(parse.Script);
-        } else if (!ReadReplayFile(commandLine.ReplayPath, script, error)) {
-            return RefuseInput(error);
-        }
-        options.Replay = ReplayOf(std::move(script));
+        const auto readNamed = [&](KeyScript& script, std::string& error) {
+            return ReadReplayFile(commandLine.ReplayPath, script, error);
+        };
+        const int status = TakeReplay(Utf8ForMessage(commandLine.ReplayPath), readNamed, options.Replay);
+        if (status != ProgramGoesOn) return status;
     }
-    const std::string recordPath = commandLine.RecordPath != nullptr ? Utf8ForMessage(commandLine.RecordPath) : "";
-    if (commandLine.RecordPath != nullptr) {
-        store::StreamFile check;
-        if (!check.Open(recordPath, false, error)) {
-            return RefuseInput("cannot write record " + QuotedForMessage(recordPath) + ": " + error);
-        }
-    }
-
     options.Practice = commandLine.Practice;
-    GameStore store;
-    std::vector<GameResult> results;
-    std::string storeError;
-    std::vector<std::string> notes;
-    OpenStoreForGames(store, results, storeError, notes);
-    int status = 0;
+    const std::string recordPath = commandLine.RecordPath != nullptr ? Utf8ForMessage(commandLine.RecordPath) : "";
+    if (const int status = CheckRecordFile(recordPath); status != ProgramGoesOn) return status;
+
+    // A closed window waits for the game to be kept.
+    options.HoldCloseUntilClosed = !options.Replay.Active;
+    const auto playGames = [](WindowsConsoleHost& host, GameKeeper& keeper, GameStore&) {
+        return RunGameAsProgram(host, keeper);
+    };
+    std::vector<std::string> lines;
+    const int status = PlayOrWatch<WindowsConsoleHost>(std::move(options), recordPath, playGames, lines);
     std::string endLines;
-    if (options.Replay.Active) {
-        const PersonalBests bests = BestsOf(results, SettingOfPractice(options.Replay.Practice));
-        options.Bests = &bests;
-        ReplayViewer viewer(options.Replay.Seed, std::move(options.Replay.Script), ReplayViewer::DefaultSnapshotCapacity,
-                            options.Replay.Practice);
-        WindowsConsoleHost host(std::move(options));
-        status = WatchReplayAsProgram(host, host, viewer);
-    } else {
-        GameKeeper keeper(store, storeError, std::move(results), commandLine.RecordPath != nullptr ? recordPath.c_str() : nullptr);
-        options.Bests = &keeper.Bests();
-        options.Recording = &keeper;
-        // A closed window waits for the game to be kept.
-        options.HoldCloseUntilClosed = true;
-        WindowsConsoleHost host(std::move(options));
-        status = RunGameAsProgram(host, keeper);
-        for (const std::string& problem : keeper.Problems()) endLines += "zirk: " + problem + "\n";
-        if (!keeper.RecordsWhole()) status = 1;
-    }
-    for (const std::string& note : notes) endLines = "zirk: " + note + "\n" + endLines;
+    for (const std::string& line : lines) endLines += "zirk: " + line + "\n";
     std::fputs(endLines.c_str(), stderr);
     ShowIfConsoleCloses(endLines);
     return status;

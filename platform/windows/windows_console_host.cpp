@@ -20,6 +20,7 @@
 #include "platform/windows/window_fit.h"
 #include "render/screen_buffer.h"
 #include "results/splits.h"
+#include "viewer/panel_compose.h"
 #include "viewer/stack_reveal.h"
 
 namespace zirk {
@@ -46,6 +47,12 @@ static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked a
 constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
 #endif
 constexpr int64_t TimerUnitsPerSecond = 10000000;  // a waitable timer's due time is in 100 ns
+// The frame wait's timer is set early by its mean lateness (over about this many waits,
+// at most a quarter frame) and this much more; the rest of the wait spins.
+constexpr int64_t TimerLatenessSmoothing = 16;
+constexpr int64_t SpinMarginMicroseconds = 500;
+constexpr int64_t MaxTimerLatenessMicroseconds = 4000;
+constexpr int64_t MicrosecondsPerSecond = 1000000;
 
 bool AsyncKeyDown(uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
 
@@ -199,7 +206,7 @@ void WindowsConsoleHost::ShowTitle() {
 }
 
 PracticeSettings WindowsConsoleHost::Practice() const {
-    return options_.Replay.Active ? options_.Replay.Practice : options_.Practice;
+    return options_.Replay.Active ? options_.Replay.Identity.Practice : options_.Practice;
 }
 
 void WindowsConsoleHost::Close() {
@@ -263,7 +270,7 @@ BOOL WINAPI WindowsConsoleHost::OnConsoleControl(DWORD event) {
     }
 }
 
-uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Seed : ::GetTickCount(); }
+uint32_t WindowsConsoleHost::GetTickCount() { return options_.Replay.Active ? options_.Replay.Identity.Seed : ::GetTickCount(); }
 
 void WindowsConsoleHost::WaitForFrame() {
     if (!HasPerformanceCounter) {
@@ -293,12 +300,20 @@ void WindowsConsoleHost::WaitForFrame() {
 }
 
 void WindowsConsoleHost::SleepUntil(int64_t frameEnd, int64_t now) {
-    if (frameTimer_ == nullptr || frameEnd <= now) return;
+    // The timer wakes late by about its own resolution (a millisecond under Wine): it is
+    // set that much and a little more early, and the wait spins the rest.
+    const int64_t wake = frameEnd - timerLateness_ - SpinMarginMicroseconds * CounterFrequency / MicrosecondsPerSecond;
+    if (frameTimer_ == nullptr || wake <= now) return;
     LARGE_INTEGER due;
-    due.QuadPart = -((frameEnd - now) * TimerUnitsPerSecond / CounterFrequency);  // relative
+    due.QuadPart = -((wake - now) * TimerUnitsPerSecond / CounterFrequency);  // relative
     if (due.QuadPart == 0 || !SetWaitableTimer(frameTimer_, &due, 0, nullptr, nullptr, FALSE)) return;
     const HANDLE handles[2] = {frameTimer_, StandardInput};
-    WaitForMultipleObjects(StandardInput != nullptr ? 2 : 1, handles, FALSE, INFINITE);
+    if (WaitForMultipleObjects(StandardInput != nullptr ? 2 : 1, handles, FALSE, INFINITE) != WAIT_OBJECT_0) return;
+    LARGE_INTEGER woke;
+    QueryPerformanceCounter(&woke);
+    const int64_t late = std::clamp<int64_t>(woke.QuadPart - wake, 0,
+                                             MaxTimerLatenessMicroseconds * CounterFrequency / MicrosecondsPerSecond);
+    timerLateness_ += (late - timerLateness_) / TimerLatenessSmoothing;
 }
 
 bool WindowsConsoleHost::IdleUntilAnEvent() const {
@@ -389,13 +404,14 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 }
 
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
-    ComposeSidePanel(Players[0], panel_);
-    if (options_.Bests != nullptr) ComposeBests(Players[0], *options_.Bests, panel_);
-    if (watching_) DrawViewerStatus(viewerStatus_, panel_);
+    const bool recordFailed = options_.Recording != nullptr && options_.Recording->RecordFailed();
+    ComposePanel(Players[0], {Practice(), recordFailed, Paused, options_.Bests, watching_ ? &viewerStatus_ : nullptr},
+                 panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;
-        std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line);
-        std::copy_n(panel_.Cells + row * PanelColumns, PanelColumns, line + ScreenColumns);
+        // The panel on the left, next to player 0's well, as in the terminal.
+        std::copy_n(panel_.Cells + row * PanelColumns, PanelColumns, line);
+        std::copy_n(screen.Cells + row * ScreenColumns, ScreenColumns, line + PanelColumns);
     }
     BufferSize = {WideColumns, ScreenRows};
     SMALL_RECT target = {0, 0, WideColumns - 1, ScreenRows - 1};

@@ -84,13 +84,14 @@ private:
     ConsoleOptions options_;
     ConsoleKeys keys_{DefaultKeyBindings()};
     HANDLE frameTimer_ = nullptr;  // high resolution; none: the wait spins as it always did
+    int64_t timerLateness_ = 0;    // the timer's mean lateness, in counts
     // What the records read since the last sample hold, for the next one.
     ControlEvents pendingControls_;
     ViewerCommands pendingViewer_;
     bool inputSinceSample_ = false;
     DWORD recordsThisFrame_ = 0;  // records looked at since the last sample
     bool titlePaused_ = false;  // the title says "Paused"
-    // --panel: the grid and the panel, row by row, as one write.
+    // --panel: the panel and the grid, row by row, as one write.
     CharInfo wide_[WideColumns * ScreenRows] = {};
     SidePanel panel_ = {};
     std::string notes_;

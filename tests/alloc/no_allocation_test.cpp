@@ -145,7 +145,7 @@ TEST(NoAllocation, ARecordingGameAllocatesNothing) {
     host.SetFrameHook(count);
     KeyRecord record(&RecordedText::Write, &text);
     ASSERT_TRUE(StartGame(host));
-    record.Begin(TickSeed);
+    record.Begin({TickSeed});
     uint32_t frames = 0;
     while (frames < FrameLimit && RunFrame(host, &record) == FrameOutcome::Continue) ++frames;
     EXPECT_TRUE(record.Finish());

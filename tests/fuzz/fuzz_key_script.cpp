@@ -18,7 +18,12 @@ void Require(bool condition) {
 std::string Written(const zirk::KeyScript& script) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
-    if (script.HasSeed) text += "# seed " + std::to_string(script.Seed) + "\n";
+    if (script.HasSeed) {
+        // The seed line as the record writes it: the identity in its one order of words.
+        char line[zirk::SeedLineCapacity];
+        text.append(line, zirk::FormatSeedLine(script.Identity(), line));
+        text += '\n';
+    }
     for (const zirk::ScriptRun& run : script.Runs) {
         if (run.Escape) {
             for (uint32_t frame = 0; frame < run.Frames; ++frame) {
@@ -56,6 +61,7 @@ void CheckAccepted(const zirk::KeyScript& script) {
     Require(again.Ok);
     Require(again.Script.FrameCount == script.FrameCount);
     Require(again.Script.HasSeed == script.HasSeed && again.Script.Seed == script.Seed);
+    Require(!script.HasSeed || again.Script.Identity() == script.Identity());
     Require(again.Script.Runs.size() == script.Runs.size());
     for (size_t i = 0; i < script.Runs.size(); ++i) {
         Require(again.Script.Runs[i].Keys == script.Runs[i].Keys);

@@ -33,7 +33,7 @@ struct WrittenFile {
 std::string Recorded(uint32_t seed, const std::vector<Frame>& frames) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
-    record.Begin(seed);
+    record.Begin({seed});
     for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
     EXPECT_TRUE(record.Finish());
     return file.Text;
@@ -87,7 +87,7 @@ TEST(KeyRecordTest, SixteenTokensALine) {
 TEST(KeyRecordTest, WritesInBoundedChunksAndCutsAnIdleRunEachSecond) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
-    record.Begin(5);
+    record.Begin({5});
     for (uint32_t i = 0; i < 20000; ++i) record.AddFrame(uint8_t(i % 2 ? 0x02 : 0x04), false);
     for (uint32_t i = 0; i < 6000; ++i) record.AddFrame(0, false);
     EXPECT_GE(file.Writes.size(), 10u);
@@ -113,7 +113,7 @@ TEST(KeyRecordTest, WritesInBoundedChunksAndCutsAnIdleRunEachSecond) {
 TEST(KeyRecordTest, EverySecondOfPlayIsInTheFileByItsEnd) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
-    record.Begin(3);
+    record.Begin({3});
     EXPECT_EQ(file.Text, "# seed 3\n");
     for (uint32_t frame = 1; frame <= 600; ++frame) {
         record.AddFrame(frame < 300 ? 0x00 : uint8_t(frame / 7 % 2 ? 0x10 : 0x40), frame == 599);
@@ -130,7 +130,7 @@ TEST(KeyRecordTest, EverySecondOfPlayIsInTheFileByItsEnd) {
 TEST(KeyRecordTest, UnwrittenTextAndTailCompleteTheRecord) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
-    record.Begin(9);
+    record.Begin({9});
     for (uint32_t i = 0; i < 5000; ++i) record.AddFrame(uint8_t(i % 3 == 0 ? 0x10 : 0x80), false);
     record.AddFrame(0x20, false);
     record.AddFrame(0x20, false);
@@ -149,7 +149,7 @@ TEST(KeyRecordTest, UnwrittenTextAndTailCompleteTheRecord) {
 TEST(KeyRecordTest, AFailedWriteIsKnownAtOnceAndEndsTheWriting) {
     WrittenFile file;
     KeyRecord record(&WrittenFile::Write, &file);
-    record.Begin(1);
+    record.Begin({1});
     EXPECT_FALSE(record.Failed());
     for (uint32_t i = 0; i < KeyRecord::FramesPerWrite; ++i) record.AddFrame(0x10, false);
     file.Fails = true;
@@ -166,7 +166,7 @@ TEST(KeyRecordTest, AFailedWriteIsKnownAtOnceAndEndsTheWriting) {
     WrittenFile full;
     full.Fails = true;
     KeyRecord never(&WrittenFile::Write, &full);
-    never.Begin(1);
+    never.Begin({1});
     EXPECT_TRUE(never.Failed()) << "the seed line's write already fails";
 }
 

@@ -375,7 +375,7 @@ TEST_F(MainLoopTest, APauseStandsTheGameStillAndLeavesItsRecordAsWithoutIt) {
     RecordingHost plain;
     plain.keys = keys;
     ASSERT_TRUE(StartGame(plain));
-    plainRecord.Begin(TickSeed);
+    plainRecord.Begin({TickSeed});
     for (uint32_t i = 0; i < Frames; ++i) ASSERT_EQ(RunFrame(plain, &plainRecord), FrameOutcome::Continue);
     EndGame(plain, &plainRecord);
     const PlayerState plainPlayer = Players[0];
@@ -392,7 +392,7 @@ TEST_F(MainLoopTest, APauseStandsTheGameStillAndLeavesItsRecordAsWithoutIt) {
     };
     paused.pauseAt = {PauseStart, PauseStart + PauseLength};
     ASSERT_TRUE(StartGame(paused));
-    pausedRecord.Begin(TickSeed);
+    pausedRecord.Begin({TickSeed});
     for (uint32_t i = 0; i < Frames + PauseLength; ++i) {
         ASSERT_EQ(RunFrame(paused, &pausedRecord), FrameOutcome::Continue);
         if (i + 1 == PauseStart + 10) {

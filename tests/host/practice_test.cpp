@@ -95,7 +95,7 @@ TEST(PracticeSettingsTest, RecordsSeedLineNamesTheSettings) {
             static_cast<std::string*>(context)->append(bytes, count);
             return true;
         }, &text);
-        record.Begin(4294967295u, c.practice);
+        record.Begin({4294967295u, c.practice});
         EXPECT_TRUE(record.Finish());
         EXPECT_EQ(text, c.line);
     }

@@ -8,6 +8,8 @@
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
 #include "tests/support/played_game.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 
 namespace zirk {
 namespace {
@@ -51,6 +53,44 @@ TEST(ResultLine, EveryValueComesBackExactly) {
     EXPECT_EQ(ClockFrames(back.Clock), ClockFrames(game.Clock));
 }
 
+// One setting has one spelling: an index line that wrote its words in another order reads
+// back under the setting's own, and words that are no setting are a damaged line.
+TEST(ResultLine, TheSettingReadsBackInItsOneOrder) {
+    const std::string line = FormatResultLine(Game("20261219-053012-345.keys", 3, 120, 5000, "practice visible from 500"));
+    const size_t at = line.find("setting=");
+    const struct {
+        const char* written;
+        const char* read;  // null: refused
+    } cases[] = {
+        {"practice_from_500_visible", "practice visible from 500"},
+        {"stepped_practice_visible_from_500", "practice visible from 500 stepped"},
+        {"stepped", "stepped"},
+        {"practice_from_500_visible_visible", nullptr},
+        {"visible", nullptr},
+        {"careful_autoplayer", nullptr},
+    };
+    for (const auto& c : cases) {
+        GameResult back;
+        const bool read = ParseResultLine(line.substr(0, at) + "setting=" + c.written, back);
+        EXPECT_EQ(read, c.read != nullptr) << c.written;
+        if (read) {
+            EXPECT_EQ(back.Setting, c.read) << c.written;
+        }
+    }
+}
+
+// The grade has one text without the report's leading space, in the index line and the
+// report's line; the scores table still right-aligns it in its column, as the report does.
+TEST(ResultText, TheGradeAlignsInTheTableAndNowhereElse) {
+    const std::vector<GameResult> games = {Game("20260101-000000-001.keys", 0, 50, 9000),
+                                           Game("20260101-000000-002.keys", 17, 999, 9000)};
+    const std::string scores = ScoresText(games);
+    EXPECT_NE(scores.find("\n  1  S9       999  "), std::string::npos) << scores;
+    EXPECT_NE(scores.find("\n  2   9        50  "), std::string::npos) << scores;
+    EXPECT_NE(FormatResultLine(games[0]).find(" grade=9 "), std::string::npos);
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, games[0]), "New best: grade 9");
+}
+
 TEST(ResultLine, DamagedLinesAreRefused) {
     const std::string good = FormatResultLine(Game("20261219-053012-345.keys", 3, 120, 5000));
     GameResult ignored;
@@ -79,16 +119,6 @@ TEST(ResultLine, GameFileNamesAreOnlyTheGamesOwn) {
                              "20261219_053012-345.keys", "20261219-053012-345.key", ".game-1-1.tmp", "results.txt"}) {
         EXPECT_FALSE(IsGameFileName(name)) << name;
     }
-}
-
-TEST(SeedLine, TheSettingIsTheWordsAfterTheComma) {
-    EXPECT_EQ(SettingOfSeedLine("# seed 12"), "");
-    EXPECT_EQ(SettingOfSeedLine("# seed 1150, careful autoplayer"), "");
-    EXPECT_EQ(SettingOfPractice({}), "");
-    EXPECT_EQ(SettingOfPractice({true, 500}), SettingOfSeedLine("# seed 12, practice visible from 500"));
-    EXPECT_EQ(SettingOfSeedLine("# seed 12, practiced hands"), "");
-    EXPECT_EQ(SettingOfSeedLine("# seed 12, practice visible from 500"), "practice visible from 500");
-    EXPECT_EQ(SettingOfSeedLine("# seed 12,  practice\tfrom 500 \r"), "practice from 500");
 }
 
 TEST(Ranking, GradeThenLevelThenTheShorterClock) {

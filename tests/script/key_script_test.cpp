@@ -124,11 +124,11 @@ TEST(KeyScriptTest, SeedLineGivesTheSeedAndThePractice) {
         bool hasSeed;
         uint32_t seed;
         PracticeSettings practice;
+        bool stepped = false;
     } cases[] = {
         {"# seed 42\n00", true, 42, {}},
         {"# seed 42", true, 42, {}},
         {"# seed 0x1F, recorded by zirk 1.0.0\n", true, 31, {}},
-        {"# seed 7 and more words\n", true, 7, {}},
         {"# seed 4294967295\r\n00", true, 4294967295u, {}},
         {"  # seed 9\n", true, 9, {}},
         {"# seed 00000000000000000000000000000000000000001\n", true, 1, {}},
@@ -137,7 +137,12 @@ TEST(KeyScriptTest, SeedLineGivesTheSeedAndThePractice) {
         {"# seed 4294967295, practice visible from 900", true, 4294967295u, {true, 900}},
         {"# seed 5,practice  from 100\tvisible \n", true, 5, {true, 100}},
         {"# seed 5, practiced twice\n", true, 5, {}},
-        {"# seed 5 practice fast\n", true, 5, {}},  // words after a space, not a comma
+        {"# seed 5 \t\r\n", true, 5, {}},
+        {"# seed 5, from the club\n", true, 5, {}},  // a free comment
+        {"# seed 5, stepped\n", true, 5, {}, true},
+        {"# seed 5, practice visible stepped\n", true, 5, {true, 0}, true},
+        {"# seed 5, stepped practice from 500 visible\n", true, 5, {true, 500}, true},  // any order
+        {"# seed 5, visible practice\n", true, 5, {true, 0}},
         {"#seed 5\n", false, 0, {}},
         {"# Seed 5\n", false, 0, {}},
         {"# seedling notes\n", false, 0, {}},
@@ -150,6 +155,7 @@ TEST(KeyScriptTest, SeedLineGivesTheSeedAndThePractice) {
         EXPECT_EQ(parse.Script.HasSeed, c.hasSeed) << c.text;
         EXPECT_EQ(parse.Script.Seed, c.seed) << c.text;
         EXPECT_EQ(parse.Script.Practice, c.practice) << c.text;
+        EXPECT_EQ(parse.Script.Stepped, c.stepped) << c.text;
     }
 }
 
@@ -171,6 +177,13 @@ TEST(KeyScriptTest, DamagedSeedLineIsRefused) {
         {"# seed 5, practice from 1000\n", "line 1: seed line: practice level \"1000\": it must be one of 100, 200, ..., 900"},
         {"# seed 5, practice visible fast\n", "line 1: seed line: unknown practice setting \"fast\": expected visible or from L"},
         {"# seed 5, practice\n", "line 1: seed line: no practice setting: expected visible, from L or both"},
+        {"# seed 1991 004\n00", "line 1: bad seed line \"# seed 1991 004\": after the number only the line's end or a comma and any text"},
+        {"# seed 5 junk\n", "line 1: bad seed line \"# seed 5 junk\": after the number only the line's end or a comma and any text"},
+        {"# seed 5 practice visible\n", "line 1: bad seed line \"# seed 5 practice visible\": after the number only the line's end or a comma and any text"},
+        {"# seed 5, stepped stepped\n", "line 1: seed line: setting word \"stepped\" given twice"},
+        {"# seed 5, practice visible practice\n", "line 1: seed line: setting word \"practice\" given twice"},
+        {"# seed 5, stepped visible\n", "line 1: seed line: practice settings without the word practice"},
+        {"# seed 5, practice visible steppd\n", "line 1: seed line: unknown practice setting \"steppd\": expected visible or from L"},
         {"# seed 5, practice visible" + std::string(80, ' ') + "\n", "line 1: the seed line's practice words are longer than 96 bytes"},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ inline PlayedGame PlayAutoGame(uint32_t seed, uint32_t frameLimit, bool escapeAt
     };
     host.SetFrameHook(hook);
     StartGame(host);
-    record.Begin(TickSeed);
+    record.Begin({TickSeed});
     FrameOutcome outcome = FrameOutcome::Continue;
     for (uint32_t frame = 0; frame < frameLimit && outcome == FrameOutcome::Continue; ++frame) {
         outcome = RunFrame(host, &record);
@@ -46,7 +46,7 @@ inline PlayedGame PlayAutoGame(uint32_t seed, uint32_t frameLimit, bool escapeAt
     game.Live = ResultOfPlayer(Players[0],
                                EndingOf(Players[0], outcome == FrameOutcome::GameOver,
                                         host.Controls.Has(ControlEvent::Escape)),
-                               TickSeed, FrameCounter, "");
+                               GameIdentity{TickSeed}, FrameCounter);
     ResetGameGlobals();
     return game;
 }

@@ -322,6 +322,8 @@ TEST_F(ZirkSimTest, BadInputGivesOneLineAndStatusTwo) {
         {{"-"}, "# seed -5\n00", "line 1: bad seed line \"# seed -5\""},
         {{"--seed", "3", "-"}, "# seed 99999999999\n00", "line 1: bad seed line \"# seed 99999999999\""},
         {{"-"}, "# seed 5, practice from 150\n00", "line 1: seed line: practice level \"150\""},
+        {{"-"}, "# seed 1991 004\n00", "line 1: bad seed line \"# seed 1991 004\""},
+        {{"--seed", "5", "-"}, "# seed 5 junk\n00", "line 1: bad seed line \"# seed 5 junk\""},
         {{"--practice", "visible", "-"}, "# seed 5, practice fast\n00", "unknown practice setting \"fast\""},
     };
     for (const auto& c : cases) {

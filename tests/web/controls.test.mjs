@@ -114,7 +114,7 @@ test('touch: the buttons come with the first touch, a tap of Left is one step, a
 
 test('touch buttons lie beside the grid when the screen lies', async () => {
   const { context, page } = await openPage({ seed: 7 }, { hasTouch: true, isMobile: true, viewport: { width: 844, height: 390 } });
-  await page.locator('#grid').tap();
+  await page.locator('#view').tap();
   const left = page.locator('#zirk-touch [data-place=left]');
   await left.waitFor({ state: 'visible', ...Patience });
   const box = await left.boundingBox(), turn = await page.locator('#zirk-touch [data-place=turn-right]').boundingBox();

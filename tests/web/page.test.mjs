@@ -220,9 +220,14 @@ test('a fresh load shows the start screen with the keys, logs nothing, and runs 
   await page.waitForFunction(() => window.zirk !== undefined && window.zirk.mode() === 'start', null, Patience);
   const start = page.locator('#start');
   assert.equal(await start.isVisible(), true);
-  const help = await page.evaluate(() => window.zirkPage.constants.keyHelp);
+  // Each action by its keys' names (the defaults here), and the keys no setting changes.
+  const { actions, keyNames, keyHelp } = await page.evaluate(() => window.zirkPage.constants);
   const shown = await start.locator('#keys').innerText();
-  for (const [label, action] of help) assert.ok(shown.includes(label) && shown.includes(action), `${label} ${action}`);
+  for (const action of actions) {
+    const keys = action.codes.map((code) => keyNames[code]).join(' ');
+    assert.match(shown, new RegExp(`^${keys.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')}\\s`, 'm'), action.name);
+  }
+  for (const [label, words] of keyHelp.filter((entry) => entry.length === 2)) assert.ok(shown.includes(`${label}\n${words}`), label);
   await refreshes(page, 30);
   assert.equal(await page.evaluate(() => window.zirk.frames()), 0);
   await page.keyboard.press('Enter');

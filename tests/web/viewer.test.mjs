@@ -63,7 +63,7 @@ test('seeks, steps and jumps while paused show zirk-sim\'s grid at the frame nam
     { name: 'a minute back from 30 s stops at the first frame', keys: [...toHome, ...right3, 'ArrowDown'], frame: 1 },
     { name: 'Right past the end waits there', keys: ['End', 'ArrowLeft', 'ArrowUp'], frame: LastFrame },
     // The snapshots are taken a slice at a time after Watch: three minutes on is past them.
-    { name: 'three minutes on at once, past the snapshots taken so far', keys: ['Space', 'ArrowUp', 'ArrowUp', 'ArrowUp'], frame: 10801 },
+    { name: 'three minutes on at once, past the snapshots taken so far', keys: ['Space', 'Home', 'ArrowUp', 'ArrowUp', 'ArrowUp'], frame: 10801 },
   ];
   for (const seek of cases) {
     await t.test(seek.name, async () => {

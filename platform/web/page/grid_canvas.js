@@ -4,11 +4,12 @@
 // Drawing stops at a deadline, so that no callback runs long (a resize draws every cell,
 // thousands of them at a devicePixelRatio of 2): the cells left are drawn by catchUp at the
 // next callbacks.
-function ZirkGridCanvas(canvas, columns, rows) {
+// desynchronized: a low-latency canvas, drawn past the compositor where the browser can.
+function ZirkGridCanvas(canvas, columns, rows, desynchronized) {
   var Palette = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000', '#c0c0c0',
                  '#808080', '#0000ff', '#00ff00', '#00ffff', '#ff0000', '#ff00ff', '#ffff00', '#ffffff'];
   var AtlasColumns = 32;
-  var context = canvas.getContext('2d', { alpha: false });
+  var context = canvas.getContext('2d', { alpha: false, desynchronized: desynchronized === true });
   var atlas = document.createElement('canvas');
   var atlasContext = null;
   var slots = new Map();  // character | attributes << 16 -> slot in the atlas
@@ -114,6 +115,8 @@ function ZirkGridCanvas(canvas, columns, rows) {
 
   // Cells of cellSize device pixels; nothing is shown until drawn again.
   this.fit = function (cellSize, ratio) {
+    // The player's palette (palette.js) is taken here: a new one is drawn by fitting again.
+    if (typeof ZirkPalette !== 'undefined') Palette = ZirkPalette.colours();
     cell = cellSize;
     canvas.width = cell * columns;
     canvas.height = cell * rows;
@@ -145,6 +148,8 @@ function ZirkGridCanvas(canvas, columns, rows) {
       }
       drawCell(index, key);
     }
+    // Every cell looked at and drawn: nothing left behind.
+    if (indices === null) behind = false;
     return true;
   }
 
@@ -158,7 +163,7 @@ function ZirkGridCanvas(canvas, columns, rows) {
   // Cells left by a deadline, drawn now, until the next.
   this.behind = function () { return behind; };
   this.catchUp = function (cells, deadline) {
-    if (behind) behind = !draw(cells, null, columns * rows, deadline);
+    if (behind) draw(cells, null, columns * rows, deadline);
   };
 
   // The characters shown, one line per row, trailing spaces left off.

@@ -226,10 +226,21 @@ var ZirkKeptGames = (function () {
         return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      var kept = { script: script, report: text(game._zirk_kept_report()), newBests: text(game._zirk_kept_new_bests()) };
+      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line);
+      var kept = { script: script, report: text(game._zirk_kept_report()), newBests: newBests };
       store(entry, kept);
       render();
       return { entry: entry, newBests: kept.newBests };
+    }
+
+    // A game first in its table is a new best even where no single best moved (a level
+    // above the best game's at the same grade): "New best: first place, level 123".
+    function firstPlaceLine(file, line) {
+      var first = JSON.parse(text(game._zirk_kept_list())).tables.some(function (table) {
+        return table.games.length > 0 && table.games[0].file === file;
+      });
+      var level = / level=(\d+) /.exec(line);
+      return first && level ? 'New best: first place, level ' + level[1] : '';
     }
 
     function gameEnded() {

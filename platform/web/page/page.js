@@ -2,16 +2,19 @@
 // frames, the panel, the report dialog and what it offers, opening a game, pausing, sound,
 // and window.zirk for tests. The address (its query, or its fragment, which wins):
 //   ?seed=N     the tick seed (else the clock's milliseconds)
+//   ?practice=P a seed link's practice settings, as --practice takes them (else none: a
+//               link's game is its own, whatever practice the start screen remembers)
 //   ?script=S   a key script in zirk-sim's format plays instead of the keyboard
 //   ?frames=N   the game stops after N frames and stays on screen
 //   ?unpaced=1  frames run back to back, for measuring them
+//   ?desynchronized=1  the grid's canvas a low-latency one, for measuring key to screen
 //   #replay=S, #replay-z=Z   a game's record to watch (replay_link.js makes these)
 // Any of seed, script, replay and replay-z starts that game at once, without the start
 // screen; a plain address shows the start screen first.
 (function (game) {
   var TimingCapacity = 1 << 17;
   // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
-  var DrawingBudgetMs = 2.5;
+  var DrawingBudgetMs = 2;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
@@ -21,7 +24,7 @@
   function element(id) { return document.getElementById(id); }
   var canvas = element('grid'), panelCanvas = element('panel');
   var dialog = element('dialog'), startScreen = element('start'), status = element('status');
-  var constants = null, grid = null, panel = null, sound = null;
+  var constants = null, grid = null, panel = null, sound = null, layout = null;
   // 'loading', 'start', 'playing' (the keyboard plays), 'watching' (a record plays at 1x),
   // 'scripted' (the ?script= hook), 'ended', 'error'.
   var mode = 'loading';
@@ -90,14 +93,16 @@
     if (panel.behind()) drawPanel(deadline);
   }
 
-  // The largest whole cell, in device pixels, at which the grid and the panel fit the window.
+  // The grid, the panel and the touch buttons placed for the window (layout.js), drawn again.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var columns = constants.columns + constants.panelColumns;
-    var cell = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / columns, window.innerHeight * ratio / constants.rows)));
-    grid.fit(cell, ratio);
-    panel.fit(cell, ratio);
-    document.documentElement.style.setProperty('--cell', cell / ratio + 'px');
+    layout = ZirkLayout.plan({ width: window.innerWidth, height: window.innerHeight, ratio: ratio },
+                             { columns: constants.columns, rows: constants.rows, panelColumns: constants.panelColumns },
+                             ZirkLayout.touchShown());
+    grid.fit(layout.cell, ratio);
+    panel.fit(layout.panel, ratio);
+    ZirkLayout.place(layout);
+    document.documentElement.style.setProperty('--cell', layout.cellCss + 'px');
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
     var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
@@ -370,13 +375,23 @@
 
   // --- start-up ------------------------------------------------------------------------
 
+  // The keys in force, as the controls' settings have them, each action once with what it
+  // does, then the keys no setting changes (Escape, F3, F4).
+  function keysInForce() {
+    var help = [];
+    constants.actions.forEach(function (action) {
+      var described = constants.keyHelp.filter(function (entry) { return action.codes.indexOf(entry[2]) >= 0; });
+      var words = described.length > 0 ? described[0][1] : action.name.replace('-', ' ');
+      help.push([ZirkControls.codesOf(action.name).map(ZirkControls.keyName).join(' '), words]);
+    });
+    constants.keyHelp.forEach(function (entry) { if (entry[2] === undefined) help.push([entry[0], entry[1]]); });
+    return help;
+  }
+
   function showStartScreen() {
     var list = element('keys');
     list.textContent = '';
-    var help = constants.keyHelp.slice();
-    // The pause key is the player's, as the controls' settings have it.
-    if (typeof ZirkControls !== 'undefined') help.push([ZirkControls.codesOf('pause').map(ZirkControls.keyName).join(' '), 'pause']);
-    help.forEach(function (entry) {
+    keysInForce().forEach(function (entry) {
       var term = document.createElement('dt'), description = document.createElement('dd');
       term.textContent = entry[0];
       description.textContent = entry[1];
@@ -394,10 +409,17 @@
     var seed = numberParameter('seed');
     var frames = numberParameter('frames') || 0;
     if (replay !== null) {
-      startGame({ script: replay, seed: seed, frames: frames, as: 'watching' });
+      try {
+        startGame({ script: replay, seed: seed, frames: frames, as: 'watching' });
+      } catch (failure) {
+        // The parser's words are for a script's writer; a link's reader is told what to do.
+        throw new Error(ZirkReplayLink.DamagedText);
+      }
     } else if (hasParameter('script')) {
       startGame({ script: new TextEncoder().encode(parameter('script')), seed: seed, frames: frames, as: 'scripted' });
     } else if (seed !== null) {
+      // The link's own settings, never the practice the start screen remembers.
+      window.zirk.practice.forLink(hasParameter('practice') ? parameter('practice') : '');
       startGame({ script: null, seed: seed, frames: frames, as: 'playing' });
     } else {
       showStartScreen();
@@ -405,7 +427,6 @@
   }
 
   function listen() {
-    window.addEventListener('resize', fit);
     // A link to another game pasted over this one changes only the fragment.
     window.addEventListener('hashchange', function () { window.location.reload(); });
     // A click or a tap anywhere on the start screen starts, as its button does.
@@ -453,6 +474,9 @@
       record: function () { return text(game._zirk_record()); },
       // The side panel's text as drawn.
       panel: function () { return panel.text(); },
+      // Where the page's parts are (layout.js's plan), and the keys the start screen lists.
+      layout: function () { return layout; },
+      keysInForce: keysInForce,
       ended: stateName,
       mode: function () { return mode; },
       paused: function () { return paused; },
@@ -491,16 +515,25 @@
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
       window.zirkPage.constants = constants;
-      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows);
-      panel = new ZirkGridCanvas(panelCanvas, constants.panelColumns, constants.rows);
+      grid = new ZirkGridCanvas(canvas, constants.columns, constants.rows, parameter('desynchronized') === '1');
+      panel = new ZirkPanelText(panelCanvas, constants.panelColumns, constants.rows);
       sound = new ZirkSound(constants.soundCues);
       fit();
       listen();
       // The player's controls: configured keys, touch buttons, gamepads, the settings dialog.
       ZirkControls.install(window.zirkPage);
+      // With the touch buttons made: placed now, and again whenever they come or go.
+      ZirkLayout.onChange(fit);
+      ZirkPalette.addToSettings();
+      ZirkPalette.onChange(fit);
+      window.zirk.palette = ZirkPalette;
+      fit();
       // Every game kept in the browser, and the start screen's practice choices.
       window.zirk.kept = ZirkKeptGames.install(window.zirkPage, game);
       window.zirk.practice = ZirkPractice.install(window.zirkPage, game);
+      // Level, grade and section said to a screen reader as they change.
+      window.zirk.announced = ZirkAnnouncer.install(window.zirkPage, game).said;
+      window.zirk.progress = ZirkProgress.install(window.zirkPage, game);
       // Rankings and ranked games, when the page is served by a board.
       window.zirk.board = ZirkBoard.install(window.zirkPage);
     } catch (failure) {

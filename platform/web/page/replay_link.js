@@ -6,6 +6,9 @@ var ZirkReplayLink = (function () {
   var PlainLimit = 2000;      // bytes of script sent as it is
   var UrlLimit = 2 * 1024 * 1024;
   var ScriptByteLimit = 8 * 1024 * 1024;  // as zirk-sim: one byte more is refused by the parser
+  // What a link whose game cannot be read says, whatever is wrong inside it.
+  var DamagedText = 'This link is damaged: the game in it cannot be read, perhaps because the link was cut short ' +
+    'or changed when it was copied. Ask for the link again, or open the game\'s .keys file.';
 
   function toBase64Url(bytes) {
     var binary = '';
@@ -45,6 +48,7 @@ var ZirkReplayLink = (function () {
 
   return {
     UrlLimit: UrlLimit,
+    DamagedText: DamagedText,
     // The link that replays script from this page; throws when it would pass the limit.
     make: async function (pageAddress, script) {
       var bytes = new TextEncoder().encode(script);
@@ -64,7 +68,7 @@ var ZirkReplayLink = (function () {
       try {
         bytes = await inflateUpTo(fromBase64Url(parameters.get('replay-z')), ScriptByteLimit);
       } catch (failure) {
-        throw new Error('this link\'s game is damaged (cut short when copied?)');
+        throw new Error(DamagedText);
       }
       if (bytes === null) throw new Error('this link\'s game is longer than any record (over 8 MiB): it is not a game\'s link');
       return bytes;

@@ -1,14 +1,16 @@
 // Buttons for thumbs on a touch screen: the directions at the left, the turns at the right,
-// below the grid when the screen stands and beside it when it lies. Each is held while a
-// finger is on it, several at once; they appear with the first touch and can be hidden.
+// below the well when the screen stands and beside it when it lies (layout.js places them,
+// never over the well or the panel). Each is held while a finger is on it, several at once;
+// they appear with the first touch and can be hidden. Each is named in words for a screen
+// reader, not by its glyph.
 function ZirkTouch(controls) {
   var Buttons = [
-    { action: 'left', label: '\u25C0', place: 'left' },
-    { action: 'right', label: '\u25B6', place: 'right' },
-    { action: 'soft-drop', label: '\u25BC', place: 'down' },
-    { action: 'hard-drop', label: '\u25B2', place: 'up' },
-    { action: 'turn-left', label: '\u21BA', place: 'turn-left' },
-    { action: 'turn-right', label: '\u21BB', place: 'turn-right' },
+    { action: 'left', label: '\u25C0', place: 'left', name: 'Shift left' },
+    { action: 'right', label: '\u25B6', place: 'right', name: 'Shift right' },
+    { action: 'soft-drop', label: '\u25BC', place: 'down', name: 'Drop and lock' },
+    { action: 'hard-drop', label: '\u25B2', place: 'up', name: 'Drop' },
+    { action: 'turn-left', label: '\u21BA', place: 'turn-left', name: 'Turn counter-clockwise' },
+    { action: 'turn-right', label: '\u21BB', place: 'turn-right', name: 'Turn clockwise' },
   ];
   controls.addStyle(
     '#zirk-touch { position: fixed; inset: 0; pointer-events: none; z-index: 4; }' +
@@ -43,12 +45,13 @@ function ZirkTouch(controls) {
   panel.dataset.keepsPause = '';
   panel.hidden = true;
 
-  function button(label, place, title) {
+  function button(label, place, title, name) {
     var element = document.createElement('button');
     element.type = 'button';
     element.textContent = label;
     element.dataset.place = place;
     element.title = title;
+    element.setAttribute('aria-label', name);
     panel.appendChild(element);
     return element;
   }
@@ -86,12 +89,12 @@ function ZirkTouch(controls) {
   }
 
   Buttons.forEach(function (entry) {
-    var element = button(entry.label, entry.place, entry.action);
+    var element = button(entry.label, entry.place, entry.action, entry.name);
     var bit = controls.bitOf(entry.action);
     holdWhileTouched(element, function () { controls.hold('touch', bit, true); }, function () { controls.hold('touch', bit, false); });
   });
-  holdWhileTouched(button('II', 'pause', 'pause'), function () { controls.togglePause(); }, null);
-  var hide = button('hide', 'hide', 'hide the touch buttons');
+  holdWhileTouched(button('II', 'pause', 'pause', 'Pause'), function () { controls.togglePause(); }, null);
+  var hide = button('hide', 'hide', 'hide the touch buttons', 'Hide the touch buttons');
   hide.classList.add('small');
   holdWhileTouched(hide, function () { api.show(false); controls.setSetting('touch', 'hidden'); }, null);
   document.body.appendChild(panel);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,15 +17,19 @@
 #include <unistd.h>
 
 #include "host/console_host.h"
+#include "host/control_events.h"
 #include "host/program_run.h"
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
 #include "platform/store/game_keeper.h"
 #include "platform/store/game_store.h"
+#include "platform/store/line_mend.h"
 #include "platform/store/kept_games.h"
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
 #include "tests/support/played_game.h"
+#include "results/game_file_name.h"
+#include "results/result_line.h"
 
 namespace zirk {
 namespace {
@@ -112,9 +118,17 @@ TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
     ASSERT_TRUE(store.Open(error)) << error;
     std::vector<GameResult> results;
     std::vector<std::string> notes;
+    // The summary lost or older: made again from the index alone, the same.
+    const std::string summary = ReadText(folder_ + "/summary.txt");
+    EXPECT_EQ(Lines(summary).size(), 4u) << summary;
+    unlink((folder_ + "/summary.txt").c_str());
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_EQ(ReadText(folder_ + "/summary.txt"), summary);
+    EXPECT_EQ(results.size(), 3u);
     unlink((folder_ + "/results.txt").c_str());
     ASSERT_TRUE(store.Load(results, notes));
     EXPECT_EQ(Index(), index);
+    EXPECT_EQ(ReadText(folder_ + "/summary.txt"), summary);
     EXPECT_TRUE(notes.empty());
     ASSERT_TRUE(store.Load(results, notes, true));  // --rebuild-results
     EXPECT_EQ(Index(), index);
@@ -341,6 +355,199 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
 }
 
+// A run of autoplayed games over the null backend with the practice settings chosen for
+// the run: the player asks to play again after each report until plays games are over;
+// with stepAt, step mode is switched on in that frame of every game and off in the next.
+class AutoPlayedRun final : public ConsoleHost {
+public:
+    AutoPlayedRun(uint32_t seed, PracticeSettings practice, int plays, uint32_t stepAt = 0)
+        : inner_(seed, {}), player_(seed), plays_(plays), stepAt_(stepAt) {
+        inner_.SetPractice(practice);
+        inner_.SetFrameHook(hook_);
+    }
+    void Open() override { inner_.Open(); }
+    void Close() override { inner_.Close(); }
+    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
+    void WaitForFrame() override { inner_.WaitForFrame(); }
+    void SampleKeys() override {
+        inner_.SampleKeys();
+        Keys[0] = inner_.Keys[0];
+        Keys[1] = inner_.Keys[1];
+        Controls = inner_.Controls;
+        ++frame_;
+        if (stepAt_ != 0 && frame_ == stepAt_) Controls.Add(ControlEvent::StepFrames);
+        if (stepAt_ != 0 && frame_ == stepAt_ + 1) Controls.Add(ControlEvent::RunFrames);
+    }
+    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
+    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+    PracticeSettings Practice() const override { return inner_.Practice(); }
+    bool PlayAgain() override {
+        frame_ = 0;
+        return --plays_ > 0;
+    }
+
+private:
+    HeadlessHost inner_;
+    testing::Autoplayer player_;
+    std::function<void(HeadlessHost&, uint32_t)> hook_ = [this](HeadlessHost& h, uint32_t) {
+        h.Keys[0] = player_.NextKeys(Players[0]);
+    };
+    int plays_;
+    uint32_t stepAt_;
+    uint32_t frame_ = 0;
+};
+
+// Play again in a practice game plays the same practice game: the second record names its
+// settings, so it replays to the very results line it was kept with. A game with a frame
+// in step mode is marked in its record and kept in a table of its own.
+TEST_F(DataFolderTest, EveryGameOfARunIsKeptWithItsOwnIdentity) {
+    const struct {
+        PracticeSettings practice;
+        uint32_t stepAt;
+        const char* setting;
+    } cases[] = {
+        {{true, 500}, 0, "practice visible from 500"},
+        {{}, 300, "stepped"},
+        {{true, 500}, 300, "practice visible from 500 stepped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        {
+            GameStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(error)) << error;
+            GameKeeper keeper(store, error, {}, nullptr);
+            ResetGameGlobals();
+            AutoPlayedRun run(7, c.practice, 2, c.stepAt);
+            ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
+            EXPECT_TRUE(keeper.Problems().empty()) << keeper.Problems()[0];
+        }
+        GameStore store;
+        std::vector<GameResult> results;
+        std::string error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        ASSERT_TRUE(store.Load(results, notes));
+        ASSERT_EQ(results.size(), 2u);
+        for (const GameResult& kept : results) {
+            EXPECT_EQ(kept.Setting, c.setting);
+            const std::string script = ReadText(store.GamePath(kept.File));
+            EXPECT_EQ(script.substr(0, script.find('\n')), "# seed 7, " + std::string(c.setting));
+            GameResult replayed;
+            ASSERT_TRUE(ReplayedResult(script, kept.File, replayed, error)) << error;
+            GameResult line = kept;
+            line.HasFileCheck = false;  // the line's own check of the file, no value of the game
+            EXPECT_EQ(FormatResultLine(replayed), FormatResultLine(line));
+        }
+        const std::string scores = ScoresText(results);
+        EXPECT_NE(scores.find("Best games, " + std::string(c.setting) + "\n"), std::string::npos) << scores;
+        EXPECT_EQ(scores.find("Best games\n"), std::string::npos) << "none ranks as the real game: " << scores;
+    }
+}
+
+// Records that wrote a setting's words in another order are the one setting: one table.
+TEST_F(DataFolderTest, OneSettingInAnyWordOrderRanksInOneTable) {
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    const std::string frames = testing::PlayAutoGame(1, 3000).Script.substr(std::string("# seed 1\n").size());
+    WriteText(store.GamePath("20200101-000000-000.keys"), "# seed 1, practice from 500 visible\n" + frames);
+    WriteText(store.GamePath("20200101-000000-001.keys"), "# seed 1, practice visible from 500\n" + frames);
+    ASSERT_TRUE(store.Load(results, notes));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Setting, "practice visible from 500");
+    EXPECT_EQ(results[1].Setting, results[0].Setting);
+    EXPECT_EQ(RankedGames(results, "practice visible from 500", 10).size(), 2u);
+    const std::string scores = ScoresText(results);
+    EXPECT_EQ(scores.find("Best games, "), scores.rfind("Best games, ")) << scores;
+}
+
+// Bests kept before play again named its practice settings: a record that says "# seed 7"
+// with the line of the practice game it was. The rebuild finds the game that does not
+// play to its line, finds the setting that does, and writes it into the record; a line no
+// setting plays to is said so and made again from the record. So both where the rebuild
+// plays the games itself and where it plays many in the open, a process per processor.
+TEST_F(DataFolderTest, TheRebuildMendsARecordThatLostItsPracticeWords) {
+    for (const size_t copies : {size_t{0}, GameStore::RebuildFrom}) {
+        SCOPED_TRACE(copies);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        {
+            GameStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(error)) << error;
+            GameKeeper keeper(store, error, {}, nullptr);
+            ResetGameGlobals();
+            AutoPlayedRun run(7, PracticeSettings{false, 500}, 2);
+            ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
+        }
+        GameStore store;
+        std::vector<GameResult> results;
+        std::string error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(store.Open(error));
+        ASSERT_TRUE(store.Load(results, notes));
+        ASSERT_EQ(results.size(), 2u);
+        // The damage as the old play again left it, in an index of its time (no file
+        // checks): the line ranked as the real game, the record without its words; the
+        // second game's line is one no setting plays to.
+        std::vector<GameResult> damaged = results;
+        damaged[1].Score = 1;
+        for (GameResult& line : damaged) {
+            line.HasFileCheck = false;
+            line.Setting.clear();
+            const std::string path = store.GamePath(line.File);
+            const std::string script = ReadText(path);
+            WriteText(path, "# seed 7" + script.substr(script.find('\n')));
+        }
+        std::vector<std::string> mendable = {results[0].File};
+        for (size_t copy = 0; copy < copies; ++copy) {
+            GameResult line = damaged[0];
+            line.File = "20200101-000000-" + std::string(copy < 10 ? "00" : "0") + std::to_string(copy) + ".keys";
+            std::filesystem::copy_file(store.GamePath(damaged[0].File), store.GamePath(line.File));
+            damaged.push_back(line);
+            mendable.push_back(line.File);
+        }
+        std::string index;
+        for (const GameResult& line : damaged) index += FormatResultLine(line) + "\n";
+        WriteText(folder_ + "/results.txt", index);
+
+        std::vector<GameResult> summary;
+        notes.clear();
+        ASSERT_TRUE(store.Load(summary, notes, true));
+        const std::vector<std::string> lines = Lines(Index());
+        ASSERT_EQ(lines.size(), 2 + copies);
+        for (const std::string& text : lines) {
+            GameResult game;
+            ASSERT_TRUE(ParseResultLine(text, game)) << text;
+            const bool mended = game.File != results[1].File;
+            GameResult played = results[0];
+            played.File = game.File;
+            played.When = game.When;
+            EXPECT_EQ(SamePlay(game, played), mended) << game.File;
+            EXPECT_EQ(game.Setting, mended ? "practice from 500" : "") << game.File;
+            const std::string seedLine = ReadText(store.GamePath(game.File)).substr(0, 28);
+            EXPECT_EQ(seedLine.starts_with("# seed 7, practice from 500\n"), mended) << seedLine;
+        }
+        EXPECT_EQ(ReadText(store.GamePath(results[1].File)).substr(0, 9), "# seed 7\n");
+        for (const std::string& file : mendable) {
+            EXPECT_NE(std::find(notes.begin(), notes.end(),
+                                "the game file " + file +
+                                    " was played as \"practice from 500\", not as its record said: mended (a visible "
+                                    "stack plays to the same line: the record cannot tell)"),
+                      notes.end())
+                << file;
+        }
+        EXPECT_NE(std::find(notes.begin(), notes.end(),
+                            "the game file " + results[1].File +
+                                " does not play to its results line under any setting: its line is made again from the "
+                                "record"),
+                  notes.end());
+    }
+}
+
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::string error;
@@ -449,8 +656,18 @@ TEST_F(DataFolderTest, TheDataFolderIsTheUsersOwnAndItsLinksAreNotFollowed) {
     EXPECT_FALSE(IsThere(root_ + "/made"));
     EXPECT_EQ(Lines(Index()).size(), 2u) << "the links were replaced by the files themselves";
 
-    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    // A folder inside it put there as a link: refused, not followed.
+    ASSERT_EQ(mkdir((root_ + "/elsewhere").c_str(), 0700), 0);
+    std::system(("mv '" + folder_ + "/playing' '" + root_ + "/playing-aside'").c_str());
+    ASSERT_EQ(symlink((root_ + "/elsewhere").c_str(), (folder_ + "/playing").c_str()), 0);
     std::vector<std::string> problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is a symbolic link"), std::string::npos) << problems[0];
+    EXPECT_TRUE(NamesIn(root_ + "/elsewhere").empty());
+    unlink((folder_ + "/playing").c_str());
+
+    setenv("ZIRK_DATA_DIR", "relative/zirk", 1);
+    problems = PlayKept({testing::PlayAutoGame(11, 2000, true).Script});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("ZIRK_DATA_DIR must be an absolute path"), std::string::npos) << problems[0];
 
@@ -475,13 +692,21 @@ TEST_F(DataFolderTest, AGameFileThatNoLongerMatchesItsLineIsFoundWhenUsed) {
     std::string path, error;
     ASSERT_TRUE(ResolveReplayChoice("best", path, error)) << error;
     const std::string best = path.substr(path.rfind('/') + 1);
-    const std::string text = ReadText(path);
     WriteText(path, "garbage\n");
     EXPECT_FALSE(ResolveReplayChoice("best", path, error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_EQ(ReadText(folder_ + "/damaged/" + best), "garbage\n");
     EXPECT_EQ(Lines(Index()).size(), 2u);
     EXPECT_EQ(Index().find(best), std::string::npos);
+
+    // Gone altogether: said so, and its line dropped too.
+    ASSERT_TRUE(ResolveReplayChoice("last", path, error)) << error;
+    const std::string last = path.substr(path.rfind('/') + 1);
+    unlink(path.c_str());
+    EXPECT_FALSE(ResolveReplayChoice("last", path, error));
+    EXPECT_NE(error.find(last + " is missing"), std::string::npos) << error;
+    EXPECT_EQ(Lines(Index()).size(), 1u);
+    PlayKept({testing::PlayAutoGame(12, 2000, true).Script});
 
     // Cut at a line break, it still plays, as a shorter game.
     std::string other = NamesIn(folder_ + "/games")[0];
@@ -497,7 +722,6 @@ TEST_F(DataFolderTest, AGameFileThatNoLongerMatchesItsLineIsFoundWhenUsed) {
         << notes[0];
     EXPECT_EQ(Lines(Index()).size(), 1u);
     EXPECT_EQ(store.GamesKept(), 1u);
-    (void)text;
 }
 
 int WaitingLines = 0;

@@ -115,6 +115,10 @@ TEST(SizeNotice, NamesBothSizesCentredAndCutToTheScreen) {
         AppendSizeNotice(c.Columns, c.Rows, false, out);
         EXPECT_EQ(out.View(), c.Expected);
     }
+    // --panel: the width with the panel is the one asked for.
+    OutputBuffer out(512);
+    AppendSizeNotice(90, 50, false, out, 96);
+    EXPECT_NE(out.View().find("ZIRK needs 96 x 50 with its panel (--panel)."), std::string_view::npos) << out.View();
 }
 
 // The lines of the notice as a terminal of that size shows them, top to bottom.

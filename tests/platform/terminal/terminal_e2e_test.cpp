@@ -1133,6 +1133,11 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         std::fputs("# seed abc\n00\n", bad);
         std::fclose(bad);
     }
+    const std::string extraSeed = ScratchPath("seed.keys");
+    if (std::FILE* bad = std::fopen(extraSeed.c_str(), "w")) {
+        std::fputs("# seed 1991 004\n00\n", bad);
+        std::fclose(bad);
+    }
     const struct {
         std::vector<std::string> Arguments;
         std::string Line;
@@ -1146,6 +1151,9 @@ TEST(TerminalGame, BadFilesLeaveTheTerminalUntouched) {
         {{"--replay", damagedSeed},
          "zirk: script \"" + damagedSeed + "\", line 1: bad seed line \"# seed abc\": expected \"# seed N\", N a "
          "number from 0 to 4294967295"},
+        {{"--replay", extraSeed},
+         "zirk: script \"" + extraSeed + "\", line 1: bad seed line \"# seed 1991 004\": after the number only the "
+         "line's end or a comma and any text"},
     };
     for (const auto& c : cases) {
         EmulatedTerminal terminal;
@@ -1180,7 +1188,7 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--no-panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--version"}, 0, "zirk " ZIRK_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS] [--no-panel]\n...", ""},
+        {{"--help"}, 0, "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS]\n            [--panel | --no-panel]\n...", ""},
         {{"--practice", "visible,from=500"}, 1, "", "zirk: standard input and output must be a terminal\n"},
         {{"--practice", "from=150"}, 2, "",
          "zirk: --practice: practice level \"150\": it must be one of 100, 200, ..., 900 (see zirk --help)\n"},
@@ -1196,6 +1204,9 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{"--versio"}, 2, "", "zirk: unknown argument \"--versio\" (see zirk --help)\n"},
         {{"--version", "--help"}, 2, "", "zirk: --version takes no other argument (see zirk --help)\n"},
         {{"--no-panel", "--help"}, 2, "", "zirk: --help takes no other argument (see zirk --help)\n"},
+        {{"--panel"}, 1, "", "zirk: standard input and output must be a terminal\n"},
+        {{"--panel", "--no-panel"}, 2, "", "zirk: --panel and --no-panel cannot be used together (see zirk --help)\n"},
+        {{"--no-panel", "--panel"}, 2, "", "zirk: --panel and --no-panel cannot be used together (see zirk --help)\n"},
         {{"--record"}, 2, "", "zirk: --record needs a file (see zirk --help)\n"},
         {{"--record", "a", "--replay", "b"}, 2, "", "zirk: --record and --replay cannot be used together (see zirk --help)\n"},
         {{"--replay", "a", "--replay", "b"}, 2, "", "zirk: --replay given twice (see zirk --help)\n"},

@@ -40,5 +40,17 @@ TEST(TerminalLayout, PanelOnlyWhereItFitsBesideTheGrid) {
     }
 }
 
+// --panel: a terminal without room for the panel is too small, one with room as ever.
+TEST(TerminalLayout, APanelInsistedOnNeedsItsColumns) {
+    EXPECT_EQ(NeededColumns(false), ScreenColumns);
+    EXPECT_EQ(NeededColumns(true), ScreenColumns + PanelColumns);
+    EXPECT_TRUE(LayOutTerminal(95, 50, true, true).TooSmall);
+    EXPECT_FALSE(LayOutTerminal(95, 50, true, false).TooSmall);
+    const TerminalLayout wide = LayOutTerminal(96, 50, true, true);
+    EXPECT_FALSE(wide.TooSmall);
+    EXPECT_TRUE(wide.PanelShown);
+    EXPECT_EQ(wide.Grid.Column, PanelColumns);
+}
+
 }  // namespace
 }  // namespace zirk

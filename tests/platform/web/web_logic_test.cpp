@@ -155,7 +155,7 @@ std::string Recorded(uint32_t seed, const std::vector<Frame>& frames, size_t cou
             return true;
         },
         &text);
-    record.Begin(seed);
+    record.Begin({seed});
     for (size_t i = 0; i < count; ++i) record.AddFrame(frames[i].Keys, frames[i].Escape);
     EXPECT_TRUE(record.Finish());
     return text;
@@ -169,7 +169,7 @@ PageRecord& SharedRecord() {
 
 TEST(PageRecordTest, RunsOfEqualFramesAndTheEscapeFrame) {
     PageRecord& record = SharedRecord();
-    record.Begin(4294967295u);
+    record.Begin({4294967295u});
     for (int i = 0; i < 3; ++i) record.AddFrame(0x00, false);
     record.AddFrame(0x10, false);
     record.AddFrame(0x00, false);
@@ -178,7 +178,7 @@ TEST(PageRecordTest, RunsOfEqualFramesAndTheEscapeFrame) {
     EXPECT_STREQ(record.Script(), "# seed 4294967295\n00*3 10 00 esc esc:4a\n");
     EXPECT_EQ(record.FrameCount(), 7u);
 
-    record.Begin(0);
+    record.Begin({0});
     EXPECT_STREQ(record.Script(), "# seed 0\n");
     EXPECT_EQ(record.FrameCount(), 0u);
 }
@@ -189,7 +189,7 @@ TEST(PageRecordTest, TheGameSoFarAtAnyFrameAcrossManyChunks) {
     std::vector<Frame> frames;
     for (uint32_t i = 0; i < 40000; ++i) frames.push_back({uint8_t((i / 3 * 37) & 0xFE), i % 4999 == 4998});
     PageRecord& record = SharedRecord();
-    record.Begin(31337);
+    record.Begin({31337});
     for (size_t i = 0; i < frames.size(); ++i) {
         if (i % 2719 == 0 || (i > 12000 && i < 12100)) {
             ASSERT_EQ(record.Script(), Recorded(31337, frames, i)) << "after " << i << " frames";
@@ -210,7 +210,7 @@ TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
     for (size_t i = 0; i < PageRecord::Capacity / 2; ++i) frames.push_back({uint8_t(i & 1), false});
     PageRecord& record = SharedRecord();
     for (const PracticeSettings practice : {PracticeSettings{}, PracticeSettings{true, 500}}) {
-        record.Begin(1, practice);
+        record.Begin({1, practice});
         for (const Frame& frame : frames) record.AddFrame(frame.Keys, frame.Escape);
         const uint32_t kept = record.FrameCount();
         ASSERT_LT(kept, frames.size());
@@ -232,16 +232,39 @@ TEST(PageRecordTest, SixteenTokensALineAndCutShortWhenFull) {
     }
 
     // Playing again starts a whole record.
-    record.Begin(4294967295u);
+    record.Begin({4294967295u});
     record.AddFrame(0x10, false);
     EXPECT_STREQ(record.Script(), "# seed 4294967295\n10\n");
 }
 
 TEST(PageRecordTest, APracticeGameNamesItsSettingsOnTheSeedLine) {
     PageRecord record;
-    record.Begin(12, PracticeSettings{true, 500});
+    record.Begin({12, PracticeSettings{true, 500}});
     record.AddFrame(0, false);
     EXPECT_STREQ(record.Script(), "# seed 12, practice visible from 500\n00\n");
+}
+
+// A game with a frame in step mode has its seed line say so from then on, also after a cut,
+// in the one order of the setting's words; the frames stay as they were.
+TEST(PageRecordTest, AStepModeGameIsMarkedOnItsSeedLine) {
+    PageRecord& record = SharedRecord();
+    for (const PracticeSettings practice : {PracticeSettings{}, PracticeSettings{true, 500}}) {
+        for (const bool cut : {false, true}) {
+            record.Begin({7, practice});
+            const size_t frames = cut ? PageRecord::Capacity / 2 : 40;
+            for (size_t i = 0; i < frames; ++i) record.AddFrame(uint8_t(i & 1), false);
+            const std::string before = record.Script();
+            record.MarkStepped();
+            record.MarkStepped();
+            const std::string text = record.Script();
+            const std::string line = practice.Any() ? "# seed 7, practice visible from 500" : "# seed 7";
+            const std::string marked = practice.Any() ? line + " stepped" : line + ", stepped";
+            EXPECT_EQ(text, marked + before.substr(line.size()));
+            const KeyScriptParse parsed = ParseKeyScript(text);
+            ASSERT_TRUE(parsed.Ok) << parsed.Error;
+            EXPECT_EQ(parsed.Script.Identity(), GameIdentity(7, practice, true));
+        }
+    }
 }
 
 PlayerState PlayedTo(uint16_t level, uint16_t grade) {
@@ -259,15 +282,15 @@ TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     std::string line, newBests;
     PlayerState ready{};
     ready.Phase = GamePhase::Ready;
-    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, 1, 50, "# seed 1", "20261219-050000-000.keys", line, newBests));
-    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, 1, 50, "# seed 1", "../evil.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, GameIdentity{1}, 50, "20261219-050000-000.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, GameIdentity{1}, 50, "../evil.keys", line, newBests));
 
-    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, 1, 900, "# seed 1", "20261219-050000-000.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, GameIdentity{1}, 900, "20261219-050000-000.keys", line,
                              newBests));
-    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, 1, 1200, "# seed 1", "20261219-050000-000.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, GameIdentity{1}, 1200, "20261219-050000-000.keys", line,
                              newBests));
     const std::string kept = line;
-    ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, 2, 3000, "# seed 2, practice visible",
+    ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, GameIdentity{2, {true, 0}}, 3000,
                              "20261219-050100-000.keys", line, newBests));
 
     // Read a part at a time, as the page reads its index.
@@ -300,9 +323,9 @@ TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
     PlayerState player = PlayedTo(150, 4);
     player.Grading.SectionTimes[0] = GameClock{0, 40, 12};
     player.Clock = GameClock{1, 2, 3};
-    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, 7, 4000, "# seed 7", "20261219-050000-000.keys", line, newBests));
+    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, GameIdentity{7}, 4000, "20261219-050000-000.keys", line, newBests));
     const std::string first = line;
-    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, 8, 8000, "# seed 8", "20261219-050000-001.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, GameIdentity{8}, 8000, "20261219-050000-001.keys", line,
                              newBests));
     results.GameStarted("");
     EXPECT_EQ(results.Bests().Grade, 6);

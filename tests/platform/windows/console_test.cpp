@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "host/console_host.h"
 #include "host/control_events.h"
 #include "host/main_loop.h"
 #include "host/program_run.h"
 #include "host/running.h"
+#include "host/side_panel.h"
 #include "platform/windows/window_fit.h"
 #include "platform/windows/windows_console_host.h"
 #include "render/screen_buffer.h"
@@ -161,6 +163,31 @@ public:
     WindowsConsoleHost Real;
     int Presented = 0;
 };
+
+// --panel: a console 96 columns wide, the panel on the left as in the terminal, the grid
+// after it.
+TEST(ConsoleScreens, ThePanelIsLeftOfTheGrid) {
+    if (!HasConsole()) GTEST_SKIP() << "no console attached";
+    ConsoleOptions options;
+    options.WidePanel = true;
+    WindowsConsoleHost host(options);
+    host.Open();
+    ScreenBuffer screen{};
+    for (CharInfo& cell : screen.Cells) cell = {u'g', 0x07};
+    host.Present(screen);
+    constexpr int Width = WindowsConsoleHost::WideColumns;
+    static CHAR_INFO back[Width * ScreenRows];
+    SMALL_RECT region = {0, 0, Width - 1, ScreenRows - 1};
+    const bool read = ReadConsoleOutputW(host.Screen, back, COORD{Width, ScreenRows}, COORD{0, 0}, &region);
+    host.Close();
+    ASSERT_TRUE(read);
+    const CHAR_INFO* row = back + PanelRow::LevelLabel * Width;
+    std::wstring label;
+    for (int column = 1; column <= 5; ++column) label += row[column].Char.UnicodeChar;
+    EXPECT_EQ(label, L"LEVEL");
+    EXPECT_EQ(row[PanelColumns].Char.UnicodeChar, L'g') << "the grid's first column";
+    EXPECT_EQ(row[Width - 1].Char.UnicodeChar, L'g') << "the grid's last column";
+}
 
 TEST(ConsoleScreens, AnErrorLeavingTheGameGivesTheScreenAndInputModeBack) {
     if (!HasConsole()) GTEST_SKIP() << "no console attached";

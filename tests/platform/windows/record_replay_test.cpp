@@ -37,7 +37,7 @@ TEST(ConsoleRecordFile, WritesTheRecordUnderItsWideNameAndTheReplayReadsItBack) 
         ConsoleRecordFile file;
         ASSERT_TRUE(file.Open(path.c_str(), error)) << error;
         KeyRecord record(&ConsoleRecordFile::Write, &file);
-        record.Begin(4294967295u);
+        record.Begin({4294967295u});
         for (int i = 0; i < 20; ++i) record.AddFrame(0x10, false);
         record.AddFrame(0x08, true);
         ASSERT_TRUE(record.Finish());

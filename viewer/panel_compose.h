@@ -1,0 +1,24 @@
+#pragma once
+#include "host/practice.h"
+#include "host/side_panel.h"
+#include "results/best_results.h"
+#include "state/player_state.h"
+#include "viewer/viewer_status.h"
+
+namespace zirk {
+
+// What a home shows in its side panel besides the game's values.
+struct PanelParts {
+    PracticeSettings Practice;             // the game's settings, named in the notes
+    bool RecordFailed = false;             // the record's file takes no more
+    bool Paused = false;
+    const PersonalBests* Bests = nullptr;  // the bests and splits; null for none
+    const ViewerStatus* Viewer = nullptr;  // the viewer's status while watching; null else
+};
+
+// The side panel of every home, in one order: the game's values, the notes, the paused
+// mark, the bests, the viewer's status (each later part writes over the rows it shares
+// with an earlier one). Reads only; no allocation, so it may run every frame.
+void ComposePanel(const PlayerState& player, const PanelParts& parts, SidePanel& panel);
+
+}  // namespace zirk
