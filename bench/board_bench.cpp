@@ -86,12 +86,12 @@ void PlayOnce(const std::string& record) {
     using namespace zirk;
     KeyScriptParse parse = ParseKeyScript(record);
     const uint32_t frames = static_cast<uint32_t>(parse.Script.FrameCount);
+    const GameIdentity identity = parse.Script.Identity();
     ResetGameGlobals();
     HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
     host.SetPractice(parse.Script.Practice);
     const GameEnd end = RunGame(host, frames);
-    GameResult result = ResultOfPlayer(Players[0], EndingOf(Players[0], end == GameEnd::GameOver, false), parse.Script.Seed,
-                                       FrameCounter, SettingOfPractice(parse.Script.Practice));
+    GameResult result = ResultOfPlayer(Players[0], EndingOf(Players[0], end == GameEnd::GameOver, false), identity, FrameCounter);
     result.File = "00000000-000000-000.keys";
     if (FormatResultLine(result).empty()) std::abort();
 }

@@ -117,15 +117,14 @@ bool PlayRecordToResult(std::string_view record, std::string& out, int& status, 
         return false;
     }
     const uint32_t frames = static_cast<uint32_t>(identity.Script.FrameCount);
-    const uint32_t seed = identity.Script.Seed;
-    const PracticeSettings practice = identity.Script.Practice;
+    const GameIdentity game = identity.Game;
     ResetGameGlobals();
-    HeadlessHost host(seed, std::move(identity.Script.Runs));
-    host.SetPractice(practice);
+    HeadlessHost host(game.Seed, std::move(identity.Script.Runs));
+    host.SetPractice(game.Practice);
     const GameEnd end = RunGame(host, frames == 0 ? 1 : frames);
     GameResult result = ResultOfPlayer(
         Players[0], EndingOf(Players[0], end == GameEnd::GameOver, end == GameEnd::Stopped && identity.LastFrameEscape),
-        seed, FrameCounter, CanonicalSetting(practice));
+        game, FrameCounter);
     result.File = PlayedFileName;
     const std::string line = FormatResultLine(result);
     ResetGameGlobals();
