@@ -86,7 +86,7 @@ static_assert(ViewerPanelFirstRow + ViewerPanelRows <= PanelRow::LevelLabel);
 
 ViewerStatus StatusOf(const ReplayViewer& viewer) {
     return {viewer.Paused(), viewer.SpeedIndex(), viewer.Revealing(), Players[0].Clock, viewer.TotalClock(),
-            viewer.Frame(), viewer.LastFrame()};
+            viewer.Frame(), viewer.LastFrame(), viewer.SnapshotsTaken()};
 }
 
 size_t FormatViewerTitle(const ViewerStatus& status, char16_t (&text)[ViewerTitleCapacity]) {

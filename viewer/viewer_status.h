@@ -18,6 +18,7 @@ struct ViewerStatus {
     GameClock Total;    // and at the last frame
     uint32_t Frame;
     uint32_t LastFrame;
+    bool Scanned;  // every snapshot taken: a paused viewer has nothing to do until a key
 };
 
 // The status of the frame shown: the viewer's, with the clock from player 0's record.

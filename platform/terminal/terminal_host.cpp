@@ -206,7 +206,10 @@ void TerminalHost::WaitForFrame() {
 bool TerminalHost::IdleUntilAnEvent() const {
     if (escapePending_ || BlockingInput || Running.load() != 1) return false;
     // A replay's keys steer the viewer and are never sampled as held keys.
-    if (options_.Replay.Active) return watching_ && viewerStatus_.Paused && input_.Idle(MonotonicMs(), false);
+    // A paused viewer still taking its snapshots takes them between frames.
+    if (options_.Replay.Active) {
+        return watching_ && viewerStatus_.Paused && viewerStatus_.Scanned && input_.Idle(MonotonicMs(), false);
+    }
     return Paused && input_.Idle(MonotonicMs(), true);
 }
 

@@ -235,10 +235,6 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_viewer_status() {
     return Game.Text.c_str();
 }
 
-// Of each animation callback while watching: the time the viewer's snapshots may take, so
-// that drawing and the frame still fit well within a 60 Hz frame.
-constexpr double WatchSnapshotBudgetMs = 1;
-
 // One shown frame of the viewer, and how it left the watching.
 void WatchOneFrame() {
     const WebWatch::Outcome outcome = Game.Watch.Tick();
@@ -261,7 +257,6 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
             WatchOneFrame();
             ++ran;
         }
-        if (Game.State == PageState::Running) Game.Watch.TakeSnapshots(WatchSnapshotBudgetMs);
         return ran;
     }
     while (ran < due && Game.State == PageState::Running) {
@@ -270,6 +265,12 @@ EMSCRIPTEN_KEEPALIVE int zirk_frame(double nowMs, int paced) {
         ++ran;
     }
     return ran;
+}
+
+// While watching, between frames: the viewer's snapshots for up to budgetMs (the page gives
+// what its callback has left after the frames and the drawing).
+EMSCRIPTEN_KEEPALIVE void zirk_viewer_snapshots(double budgetMs) {
+    if (Game.Watch.Active() && Game.State == PageState::Running) Game.Watch.TakeSnapshots(budgetMs);
 }
 
 // After a pause: the next callback runs one frame and the schedule starts from there.

@@ -319,7 +319,8 @@ void WindowsConsoleHost::SleepUntil(int64_t frameEnd, int64_t now) {
 bool WindowsConsoleHost::IdleUntilAnEvent() const {
     if (StandardInput == nullptr || BlockingInput || Running.load() != 1 || inputSinceSample_) return false;
     if (pendingControls_.Count > 0 || pendingViewer_.Count > 0) return false;
-    if (options_.Replay.Active) return watching_ && viewerStatus_.Paused;
+    // A paused viewer still taking its snapshots takes them between frames.
+    if (options_.Replay.Active) return watching_ && viewerStatus_.Paused && viewerStatus_.Scanned;
     return Paused && keys_.Settled(&AsyncKeyDown);
 }
 

@@ -18,11 +18,11 @@ std::u16string PanelText(const SidePanel& panel, int row) {
 
 TEST(ViewerStatus, TitleAndPanelSayReplaySpeedOrPausedClocksAndFrame) {
     // 1:23 and 30 frames is 1:23.50; the total 5:00 and 0 frames.
-    const ViewerStatus playing = {false, 3, false, {1, 23, 30}, {5, 0, 0}, 5010, 18000};
+    const ViewerStatus playing = {false, 3, false, {1, 23, 30}, {5, 0, 0}, 5010, 18000, true};
     char16_t title[ViewerTitleCapacity];
     FormatViewerTitle(playing, title);
     EXPECT_EQ(std::u16string(title), u"REPLAY 2x 01:23:50 / 05:00:00 frame 5010 of 18000");
-    const ViewerStatus paused = {true, 0, true, {0, 0, 1}, {0, 1, 0}, 2, 60};
+    const ViewerStatus paused = {true, 0, true, {0, 0, 1}, {0, 1, 0}, 2, 60, true};
     FormatViewerTitle(paused, title);
     EXPECT_EQ(std::u16string(title), u"REPLAY paused 00:00:01 / 00:01:00 frame 2 of 60 hidden shown");
 

@@ -29,6 +29,11 @@ async function openPage(context, address) {
   await page.waitForFunction(() => window.zirk !== undefined && window.zirk.kept !== undefined, null, Patience);
   return { page, problems };
 }
+// Counted in display refreshes, not time.
+const refreshes = (page, count) => page.evaluate((n) => new Promise((done) => {
+  const next = () => (--n === 0 ? done() : window.requestAnimationFrame(next));
+  window.requestAnimationFrame(next);
+}), count);
 const ended = (page) => page.waitForFunction(() => window.zirk.ended() !== 'running', null, Patience);
 
 function overlaps(a, b) {
@@ -43,6 +48,9 @@ test('on phones and tablets no button covers the well or the panel, the panel re
     { width: 412, height: 915, own: true },
     { width: 915, height: 412, own: true },
     { width: 1280, height: 800, own: false },
+    // The smallest and the largest the other way round.
+    { width: 640, height: 360, own: true },
+    { width: 800, height: 1280, own: false },
   ];
   for (const c of cases) {
     await t.test(`${c.width}x${c.height}`, async () => {
@@ -87,7 +95,7 @@ test('on phones and tablets no button covers the well or the panel, the panel re
       assert.equal(boxes.well.width < gridWidth - 1, c.own, `own well only: ${boxes.well.width} of ${gridWidth}`);
       assert.ok(boxes.grid.x + 2 * boxes.cell >= boxes.well.x - 0.5 && boxes.grid.x + 24 * boxes.cell <= boxes.well.x + boxes.well.width + 0.5,
         'the well is in sight');
-      if (c.own) assert.ok(boxes.cell >= 7, `the own well at ${boxes.cell} px a cell`);
+      if (c.own) assert.ok(boxes.cell >= 6, `the own well at ${boxes.cell} px a cell`);
       // Display only: the page's screen is the whole grid zirk-sim prints.
       assert.equal(await page.evaluate(() => window.zirk.screen()), screen);
       assert.deepEqual(problems, []);
@@ -255,19 +263,25 @@ test('faults of the page: the keys in force, a link\'s own settings, a damaged l
     await page.close();
   });
 
-  await t.test('a game that takes first place at an equal grade is a new best', async () => {
-    const context = await browser.newContext();
-    // The best so far: grade 9 at level 1.
-    await keptBefore(context, [keptGame(0, { grade: '9', level: 1, sections: [] })]);
-    const played = await openPage(context, pageAddress(base, { seed: 0 }));
-    // A key, so that the game counts as played.
-    await played.page.keyboard.press('ArrowUp');
-    await played.page.waitForFunction(() => window.zirk.mode() === 'ended', null, Patience);
-    await played.page.waitForFunction(() => window.zirk.kept.writing() === 0 && window.zirk.kept.count() === 2, null, Patience);
-    const state = await played.page.evaluate(() => window.zirk.state().player);
-    assert.equal(state.Grade, 0, 'the same grade as the best game');
-    assert.equal(await played.page.locator('#note').textContent(), `New best: first place, level ${state.Level}`);
-    await context.close();
+  await t.test('a game that takes first place at an equal grade is a new best, unless no key was pressed in it', async () => {
+    for (const c of [{ key: 'ArrowUp', note: (level) => `New best: first place, level ${level}` }, { key: null, note: () => '' }]) {
+      const context = await browser.newContext();
+      // The best so far: grade 9 at level 1.
+      await keptBefore(context, [keptGame(0, { grade: '9', level: 1, sections: [] })]);
+      // From the start screen, once the kept games are loaded: the best is known when it ends.
+      const { page } = await openPage(context, c.key ? base : pageAddress(base, { unpaced: 1 }));
+      await page.evaluate(() => window.zirk.kept.loaded());
+      await page.keyboard.press('Enter');
+      if (c.key) await page.keyboard.press(c.key);
+      await page.waitForFunction(() => window.zirk.mode() === 'ended', null, Patience);
+      await page.waitForFunction(() => window.zirk.kept.writing() === 0 && window.zirk.kept.count() === 2, null, Patience);
+      const player = await page.evaluate(() => window.zirk.state().player);
+      assert.equal(player.Grade, 0, 'the same grade as the best game');
+      assert.ok(player.Level > 1);
+      await refreshes(page, 2);
+      assert.equal(await page.locator('#note').textContent(), c.note(player.Level), c.key || 'no key');
+      await context.close();
+    }
   });
 });
 

@@ -18,9 +18,11 @@ var ZirkKeptGames = (function () {
 
   // indexRecordOfLine: the module's index record for a results line, for the games kept
   // before there was an index (each read once, at the upgrade).
-  function openDatabase(indexRecordOfLine) {
+  // onBlocked: an older page in another tab holds the store open; the upgrade waits for it.
+  function openDatabase(indexRecordOfLine, onBlocked) {
     return new Promise(function (resolve, reject) {
       var request = indexedDB.open(DatabaseName, DatabaseVersion);
+      request.onblocked = onBlocked;
       request.onupgradeneeded = function (event) {
         var database = request.result;
         if (event.oldVersion < 1) database.createObjectStore(BodyStore, { keyPath: 'file' });
@@ -117,7 +119,12 @@ var ZirkKeptGames = (function () {
       });
     }
 
-    var loaded = openDatabase(indexRecordOfLine).then(function (opened) {
+    var WaitingForTabs = 'Your games are read once the page\'s other tabs are closed or reloaded (an older page there holds them).';
+    var loaded = openDatabase(indexRecordOfLine, function () {
+      problem = WaitingForTabs;
+      render();
+    }).then(function (opened) {
+      if (problem === WaitingForTabs) problem = null;
       database = opened;
       return readIndex();
     }).then(render).catch(function (failure) {
@@ -226,7 +233,7 @@ var ZirkKeptGames = (function () {
         return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line);
+      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line, script);
       var kept = { script: script, report: text(game._zirk_kept_report()), newBests: newBests };
       store(entry, kept);
       render();
@@ -235,7 +242,15 @@ var ZirkKeptGames = (function () {
 
     // A game first in its table is a new best even where no single best moved (a level
     // above the best game's at the same grade): "New best: first place, level 123".
-    function firstPlaceLine(file, line) {
+    // A game in which no key was pressed is no one's best, first or not.
+    function firstPlaceLine(file, line, script) {
+      var pressed = script.split('\n').slice(1).some(function (row) {
+        return !/^\s*#/.test(row) && row.split(/\s+/).some(function (token) {
+          var bits = /^(?:esc:)?([0-9a-fA-F]{2})(?:\*\d+)?$/.exec(token);
+          return bits !== null && parseInt(bits[1], 16) !== 0;
+        });
+      });
+      if (!pressed) return '';
       var first = JSON.parse(text(game._zirk_kept_list())).tables.some(function (table) {
         return table.games.length > 0 && table.games[0].file === file;
       });

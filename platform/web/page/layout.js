@@ -161,6 +161,14 @@ var ZirkLayout = (function () {
     side.style.left = px(result.panel.x);
     side.style.top = px(result.panel.y);
     side.style.width = px(result.panel.width);
+    // The status line lies over the panel's top rows, which are left for it: those of its
+    // first column only, where the rows go in two.
+    var status = document.getElementById('status');
+    if (status !== null) {
+      status.style.right = 'auto';
+      status.style.width = px(result.panel.partWidth);
+      status.style.boxSizing = 'border-box';
+    }
     document.body.dataset.view = result.own ? 'own' : 'whole';
     document.documentElement.style.setProperty('--bar', result.bar + 'px');
     if (bar !== null) bar.style.right = result.barRight + 'px';

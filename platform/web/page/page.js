@@ -15,6 +15,9 @@
   var TimingCapacity = 1 << 17;
   // Of each callback or resize: the drawing's share, the rest left to the next callbacks.
   var DrawingBudgetMs = 2;
+  // Of each callback while watching: what the frames and the drawing leave, up to this, goes
+  // to the viewer's snapshots, so that a callback stays within a quarter of a 60 Hz frame.
+  var CallbackBudgetMs = 3, SnapshotShareMs = 1;
   var EscapeCommand = -1;  // zirk_viewer_key's Escape
   var ScriptByteLimit = ZirkReplayLink.ScriptByteLimit;
   var query = new URLSearchParams(window.location.search);
@@ -83,18 +86,20 @@
     return count;
   }
 
-  function drawPanel(deadline) {
-    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows), deadline);
+  // The panel's rows are runs of text, drawn whole: no deadline needed.
+  function drawPanel() {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
   }
 
   // What a deadline left undrawn, drawn now up to the next.
   function catchUp(deadline) {
     if (grid.behind()) grid.catchUp(cells(), deadline);
-    if (panel.behind()) drawPanel(deadline);
   }
 
   // The grid, the panel and the touch buttons placed for the window (layout.js), drawn again.
   function fit() {
+    // From the start: the canvases' new sizes are part of the resize's share.
+    var deadline = performance.now() + DrawingBudgetMs;
     var ratio = window.devicePixelRatio || 1;
     layout = ZirkLayout.plan({ width: window.innerWidth, height: window.innerHeight, ratio: ratio },
                              { columns: constants.columns, rows: constants.rows, panelColumns: constants.panelColumns },
@@ -104,10 +109,9 @@
     ZirkLayout.place(layout);
     document.documentElement.style.setProperty('--cell', layout.cellCss + 'px');
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
-    var deadline = performance.now() + DrawingBudgetMs;
     game._zirk_changes_all();
     drawChanges(deadline);
-    drawPanel(deadline);
+    drawPanel();
   }
 
   // --- games ---------------------------------------------------------------------------
@@ -146,7 +150,7 @@
     showViewerStatus();
     var deadline = performance.now() + DrawingBudgetMs;
     drawChanges(deadline);
-    drawPanel(deadline);
+    drawPanel();
     canvas.focus();
   }
 
@@ -358,7 +362,7 @@
       if (ran > 0) {
         var deadline = performance.now() + DrawingBudgetMs;
         changed = drawChanges(deadline);
-        drawPanel(deadline);
+        drawPanel();
         sound.play(game._zirk_sound_cues());
         showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
@@ -366,6 +370,10 @@
     }
     // Whatever a deadline or a resize left, whether frames run or not.
     if (grid !== null && mode !== 'loading' && mode !== 'start') catchUp(callbackStart + DrawingBudgetMs);
+    if (mode === 'watching') {
+      var left = Math.min(SnapshotShareMs, callbackStart + CallbackBudgetMs - performance.now());
+      if (left > 0) game._zirk_viewer_snapshots(left);
+    }
     if (callbackCount < TimingCapacity) {
       callbackChanges[callbackCount] = changed;
       callbackTimes[callbackCount++] = performance.now() - callbackStart;

@@ -6,7 +6,7 @@ function ZirkPanelText(canvas, columns, rows) {
   var context = canvas.getContext('2d', { alpha: false });
   var shown = new Uint32Array(columns * rows);
   var dirty = new Uint8Array(rows);
-  var box = null, ratio = 1;
+  var box = null, ratio = 1, behind = false;
   var palette = ZirkPalette.colours();
 
   function rowOrigin(row) {
@@ -57,18 +57,28 @@ function ZirkPanelText(canvas, columns, rows) {
     context.fillStyle = palette[0];
     context.fillRect(0, 0, canvas.width, canvas.height);
     shown.fill(0);
+    dirty.fill(1);
   };
 
-  // cells: two 16-bit words per cell, a character and an attribute word.
-  this.drawChanged = function (cells) {
+  // cells: two 16-bit words per cell, a character and an attribute word. The rows that
+  // changed are drawn until deadline (performance.now); the rest stay due for the next call.
+  this.drawChanged = function (cells, deadline) {
     if (box === null) return;
-    dirty.fill(0);
     for (var i = 0; i < columns * rows; ++i) {
       var key = cells[2 * i] | ((cells[2 * i + 1] & 0xFF) << 16);
       if (shown[i] !== key) { shown[i] = key; dirty[Math.floor(i / columns)] = 1; }
     }
-    for (var row = 0; row < rows; ++row) if (dirty[row]) drawRow(row);
+    behind = false;
+    for (var row = 0; row < rows; ++row) {
+      if (!dirty[row]) continue;
+      if (deadline !== undefined && performance.now() > deadline) { behind = true; return; }
+      drawRow(row);
+      dirty[row] = 0;
+    }
   };
+
+  // Rows a deadline left, for the page to draw in its next callback.
+  this.behind = function () { return behind; };
 
   // The characters shown, one line per row, trailing spaces left off.
   this.text = function () {

@@ -11,7 +11,7 @@ var ZirkProgress = (function () {
   // Console colours (palette.js) of the lines: level, grade, then the sections in turn;
   // the sections' lines are dashed in turn too, so that no colour alone tells them apart.
   var LevelColour = 11, GradeColour = 14;
-  var SectionColours = [10, 12, 9, 14, 13, 11, 15, 6, 2, 5];
+  var SectionColours = [10, 12, 11, 14, 13, 9, 15, 6, 2, 5];
   var Dashes = ['', '6 3', '2 3', '8 3 2 3'];
 
   // "mm:ss:hh", hundredths of a second as the report writes them.
