@@ -174,9 +174,12 @@ private:
     void Write(Reply reply, bool keepAlive, bool linger) {
         auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.Status), 11);
         response->set(http::field::server, "zirk-board");
-        // How the page knows its server is a board without asking a path a plain host lacks:
-        // a proxy in front keeps this header where it may replace Server.
+        // How the page knows its server is a board without asking anything more: its own
+        // page's Server-Timing (the navigation's, which a page script reads), and
+        // X-Zirk-Board where that is not shown (a page not in a secure context). A proxy in
+        // front keeps both where it may replace Server.
         response->set("X-Zirk-Board", "1");
+        response->set("Server-Timing", "zirk-board");
         response->set(http::field::content_type, reply.ContentType);
         if (reply.ContentType == "application/json") response->set(http::field::cache_control, "no-store");
         for (const auto& [name, value] : reply.Headers) response->set(name, value);

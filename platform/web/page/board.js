@@ -1,5 +1,5 @@
 // The page on a rankings board. When the server that serves the page is a zirk-board (its
-// answers carry X-Zirk-Board and it lists its boards), the page shows the board's Rankings, each entry
+// answers name it, and it lists its boards), the page shows the board's Rankings, each entry
 // with a Watch that plays the ranked record in the viewer; lets the player take a name,
 // whose key stays in this browser's localStorage; plays a ranked game or the day's game
 // from the board's ticket (step mode off) and sends it when it ends, the report's note
@@ -30,12 +30,22 @@ var ZirkBoard = (function () {
     return { ok: true, status: response.status, json: json };
   }
 
-  // The page's own address answers with X-Zirk-Board on a board: a plain host is never asked
-  // for a path it lacks, so its log and the console stay clean.
+  // A board names itself in the page's own answer (Server-Timing: zirk-board), which the
+  // page reads without a request more, so that on a plain host it asks nothing new. Where
+  // the browser does not show it (a page not in a secure context), the page's own address
+  // is asked again for its X-Zirk-Board header: never a path a plain host lacks.
+  async function namesItself() {
+    var navigation = window.isSecureContext && performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+    if (navigation && Array.isArray(navigation.serverTiming)) {
+      return navigation.serverTiming.some(function (entry) { return entry.name === 'zirk-board'; });
+    }
+    var own = await fetch(window.location.pathname, { method: 'HEAD', cache: 'no-store' });
+    return own.ok && own.headers.get('X-Zirk-Board') !== null;
+  }
+
   async function detect() {
     try {
-      var own = await fetch(window.location.pathname, { method: 'HEAD', cache: 'no-store' });
-      if (!own.ok || own.headers.get('X-Zirk-Board') === null) return false;
+      if (!(await namesItself())) return false;
       var boards = await fetch('api/boards', { cache: 'no-store' });
       var json = boards.ok ? await boards.json() : null;
       return json !== null && Array.isArray(json.boards);
