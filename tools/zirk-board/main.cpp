@@ -95,11 +95,7 @@ int RunBoard(int argc, char** argv) {
     }
     PageFiles page;
     const std::string pageFolder = options.Page.empty() ? DefaultPage() : options.Page;
-    if (pageFolder.empty()) {
-        std::fputs("zirk-board: no page was built or installed (tools/board builds it): serving the API only\n", stderr);
-    } else if (!page.Load(pageFolder, problem)) {
-        return Fail(FailureStatus, problem);
-    }
+    if (!pageFolder.empty() && !page.Load(pageFolder, problem)) return Fail(FailureStatus, problem);
     const std::string program = ThisProgram();
     if (program.empty()) return Fail(FailureStatus, "cannot find this program's own file for its verifiers");
     RaiseOpenFiles();
@@ -141,6 +137,10 @@ int RunBoard(int argc, char** argv) {
         if (!ec) server->Stop();
     });
     server->Start();
+    // Said once it serves: a start that fails says one line, what failed.
+    if (pageFolder.empty()) {
+        std::fputs("zirk-board: no page was built or installed (tools/board builds it): serving the API only\n", stderr);
+    }
     const std::string host = endpoint.address().is_v6() ? "[" + options.Host + "]" : options.Host;
     std::printf("zirk-board: listening on http://%s:%u\n", host.c_str(), static_cast<unsigned>(server->Local().port()));
     std::fflush(stdout);
