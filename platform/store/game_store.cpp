@@ -250,8 +250,8 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
 }
 
 bool GameStore::SummaryFromIndex(ResultsSummary& summary) const {
-    constexpr size_t Piece = 1u << 20;
-    constexpr size_t FoldAt = 4096;
+    constexpr size_t Piece = 256u << 10;
+    constexpr size_t FoldAt = 1024;
     std::vector<uint64_t> names;
     std::vector<GameResult> folded;
     const auto fold = [&]() {

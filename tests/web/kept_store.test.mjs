@@ -79,7 +79,7 @@ test('two tabs ending a game in the same millisecond keep both, a millisecond ap
   await context.close();
 });
 
-test('games kept before the index are indexed once, and list as before', async () => {
+test('games kept before the index are indexed once, counted on a line as they are, and list as before', async () => {
   // A game kept now gives the records the older page kept: its line, script and report.
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -91,22 +91,42 @@ test('games kept before the index are indexed once, and list as before', async (
   await context.close();
 
   const older = await browser.newContext();
+  // Every text of the line that counts the games as they are indexed, as it is shown.
+  await older.addInitScript(() => {
+    window.indexingSaid = [];
+    new MutationObserver(() => {
+      const line = document.getElementById('zirk-games-indexing');
+      const said = line === null || line.hidden ? '' : line.textContent;
+      if (said !== (window.indexingSaid.at(-1) ?? '')) window.indexingSaid.push(said);
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
   const tab = await older.newPage();
   await tab.goto(`${origin}/icon.svg`);
-  await tab.evaluate((game) => new Promise((resolve, reject) => {
+  // The game, and two copies of it kept under names of their own (a millisecond or two apart).
+  // Its name and time a step of milliseconds later (the last digit, in both).
+  const later = (text, step, last) => text.replace(last, (digit) => String((Number(digit) + step) % 10));
+  const files = [0, 1, 2].map((step) => later(indexed.file, step, /\d(?=\.keys$)/));
+  const games = files.map((file, step) => ({ file, script: body.script,
+    line: later(indexed.line, step, /\d(?=Z )/).replace(` ${indexed.file} `, ` ${file} `), report: body.report, newBests: body.newBests }));
+  await tab.evaluate((games) => new Promise((resolve, reject) => {
     const request = indexedDB.open('zirk', 1);
     request.onupgradeneeded = () => request.result.createObjectStore('games', { keyPath: 'file' });
     request.onsuccess = () => {
       const transaction = request.result.transaction('games', 'readwrite');
-      transaction.objectStore('games').put(game);
+      for (const game of games) transaction.objectStore('games').put(game);
       transaction.oncomplete = () => { request.result.close(); resolve(); };
       transaction.onabort = () => reject(transaction.error);
     };
     request.onerror = () => reject(request.error);
-  }), { file: indexed.file, script: body.script, line: indexed.line, report: body.report, newBests: body.newBests });
+  }), games);
   await open(tab, {});
-  assert.equal(await tab.evaluate(() => window.zirk.kept.count()), 1);
-  assert.deepEqual(await tab.evaluate(() => window.zirk.kept.index()), [indexed]);
-  assert.equal((await tab.evaluate((file) => window.zirk.kept.body(file), indexed.file)).script, body.script);
+  assert.equal(await tab.evaluate(() => window.zirk.kept.count()), 3);
+  const index = await tab.evaluate(() => window.zirk.kept.index());
+  assert.deepEqual(index.map((game) => game.file), [...files].sort());
+  assert.deepEqual(index.find((game) => game.file === indexed.file), indexed);
+  assert.equal((await tab.evaluate((file) => window.zirk.kept.body(file), files[2])).script, body.script);
+  assert.deepEqual(await tab.evaluate(() => window.indexingSaid), [1, 2, 3].map(
+    (read) => `Making the index of your games: ${read} of 3 games read`).concat(['']));
+  assert.equal(await tab.locator('#zirk-games-indexing').isHidden(), true);
   await older.close();
 });

@@ -19,7 +19,8 @@ var ZirkKeptGames = (function () {
   // indexRecordOfLine: the module's index record for a results line, for the games kept
   // before there was an index (each read once, at the upgrade).
   // onBlocked: an older page in another tab holds the store open; the upgrade waits for it.
-  function openDatabase(indexRecordOfLine, onBlocked) {
+  // onIndexing(read, total): each game read at the upgrade, and (null) once all are.
+  function openDatabase(indexRecordOfLine, onBlocked, onIndexing) {
     return new Promise(function (resolve, reject) {
       var request = indexedDB.open(DatabaseName, DatabaseVersion);
       request.onblocked = onBlocked;
@@ -29,11 +30,14 @@ var ZirkKeptGames = (function () {
         if (event.oldVersion >= 2) return;
         var index = database.createObjectStore(IndexStore, { keyPath: 'file' });
         if (event.oldVersion < 1) return;
-        request.transaction.objectStore(BodyStore).openCursor().onsuccess = function (opened) {
+        var bodies = request.transaction.objectStore(BodyStore), total = 0, read = 0;
+        bodies.count().onsuccess = function (counted) { total = counted.target.result; };
+        bodies.openCursor().onsuccess = function (opened) {
           var cursor = opened.target.result;
-          if (cursor === null) return;
+          if (cursor === null) { onIndexing(null); return; }
           var record = typeof cursor.value.line === 'string' ? indexRecordOfLine(cursor.value.line) : null;
           if (record !== null) index.put(record);
+          onIndexing(++read, total);
           cursor.continue();
         };
       };
@@ -123,14 +127,24 @@ var ZirkKeptGames = (function () {
     }
 
     var WaitingForTabs = 'Your games are read once the page\'s other tabs are closed or reloaded (an older page there holds them).';
+    // The games an older page kept are indexed once, counted on a line beside "Your games".
+    var indexing = document.createElement('span');
+    indexing.id = 'zirk-games-indexing';
+    indexing.setAttribute('role', 'status');
+    indexing.hidden = true;
+    function showIndexing(read, total) {
+      indexing.hidden = read === null;
+      indexing.textContent = read === null ? '' : 'Making the index of your games: ' + read + ' of ' + total + ' games read';
+    }
     var loaded = openDatabase(indexRecordOfLine, function () {
       problem = WaitingForTabs;
       render();
-    }).then(function (opened) {
+    }, showIndexing).then(function (opened) {
       if (problem === WaitingForTabs) problem = null;
       database = opened;
       return readIndex();
     }).then(mendPaces).then(render).catch(function (failure) {
+      showIndexing(null);
       problem = 'Games cannot be kept in this browser: ' + reason(failure);
       render();
     });
@@ -331,6 +345,7 @@ var ZirkKeptGames = (function () {
     opener.dataset.keepsPause = '';
     var tools = document.getElementById('tools');
     (tools || document.body).insertBefore(opener, tools ? tools.firstChild : null);
+    opener.after(indexing);
 
     var list = document.createElement('section');
     list.id = 'zirk-games';

@@ -517,6 +517,8 @@
       // Before a game starts, with the last one still in the module.
       onBeforeGame: function (listener) { beforeGameListeners.push(listener); },
       watch: function (scriptBytes) { tryOrRefuse(function () { watch(scriptBytes); }); },
+      // Plays a game of this seed from the keyboard (a board's ticket).
+      play: function (seed) { tryOrRefuse(function () { startGame({ script: null, seed: seed >>> 0, frames: 0, as: 'playing' }); }); },
     };
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
@@ -540,6 +542,8 @@
       // Level, grade and section said to a screen reader as they change.
       window.zirk.announced = ZirkAnnouncer.install(window.zirkPage, game).said;
       window.zirk.progress = ZirkProgress.install(window.zirkPage, game);
+      // Rankings and ranked games, when the page is served by a board.
+      window.zirk.board = ZirkBoard.install(window.zirkPage);
     } catch (failure) {
       setMode('error');
       refuse(failure.message);

@@ -34,6 +34,7 @@
 #include "platform/store/kept_games.h"
 #include "results/best_results.h"
 #include "platform/store/replayed_result.h"
+#include "platform/store/results_summary.h"
 #include "tests/support/played_game.h"
 #include "results/game_file_name.h"
 #include "results/result_line.h"
@@ -142,6 +143,42 @@ TEST_F(DataFolderTest, EveryGameIsKeptAndTheIndexIsMadeAgainTheSame) {
     ASSERT_EQ(results.size(), 3u);
     for (const GameResult& result : results) EXPECT_EQ(result.When, WhenOfFileName(result.File));
     EXPECT_EQ(results[0].When.size(), 24u);
+}
+
+// An index of thousands of lines, read a part at a time and folded as it goes, gives the
+// summary all of it at once gives: lines cut between two reads, bests in every part.
+TEST_F(DataFolderTest, ASummaryMadeFromALargeIndexIsTheWholeIndexsSummary) {
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error)) << error;
+    const char* const grades[] = {"9", "8", "5", "1", "S1", "S4", "S9"};
+    std::string index;
+    std::vector<GameResult> lines;
+    for (unsigned game = 0; game < 3000; ++game) {
+        char line[320];  // times of whole frames: hundredths in steps of five
+        std::snprintf(line, sizeof line,
+                      "zirk1 2020-01-%02uT%02u:%02u:%02u.000Z 202001%02u-%02u%02u%02u-000.keys seed=%u frames=3800 "
+                      "end=topout grade=%s level=%u score=%u time=%02u:%02u:%02u medals=000000 "
+                      "sections=-,-,-,-,-,-,-,-,-,- setting=- size=2118 hash=4e8d3dee47971479",
+                      1 + game / 86400, game / 3600 % 24, game / 60 % 60, game % 60, 1 + game / 86400,
+                      game / 3600 % 24, game / 60 % 60, game % 60, game, grades[game * 7919 % 7],
+                      game * 37 % 999, game * 131 % 100000, 1 + game * 13 % 30, game * 17 % 60, 5 * (game * 7 % 20));
+        GameResult result;
+        ASSERT_TRUE(ParseResultLine(line, result)) << line;
+        lines.push_back(result);
+        index += std::string(line) + "\n";
+    }
+    WriteText(folder_ + "/results.txt", index);
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_TRUE(notes.empty());
+    std::vector<std::string> summarised, expected;
+    for (const GameResult& result : results) summarised.push_back(FormatResultLine(result));
+    for (const GameResult& result : SummaryOf(lines)) expected.push_back(FormatResultLine(result));
+    EXPECT_EQ(summarised, expected);
+    EXPECT_EQ(store.GamesKept(), 3000u);
+    EXPECT_EQ(Index(), index);  // read, not made again
 }
 
 TEST_F(DataFolderTest, TornAndDamagedLinesAreMadeAgainFromTheirGames) {
