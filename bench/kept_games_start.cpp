@@ -1,7 +1,7 @@
 // What a start costs with many kept games: `zirk-kept-games make DIR N` makes a data folder
 // of N kept games (the recorded game tests/recorded/topout-autoplayer-seed20.keys, N names linked to it, N index lines of varied results);
 // `zirk-kept-games start DIR` does what the game does before its first frame (the store
-// opened, the summary read, the keeper and its bests made) and `... best DIR` what
+// opened, the summary read, the best games' paces read, the keeper and its bests made) and `... best DIR` what
 // `--replay best` does (the game chosen, its file read and checked), each printing its
 // wall time in microseconds and the process's peak memory in KiB. bench/kept_games.sh runs them.
 #include <chrono>
@@ -77,8 +77,9 @@ int Start(bool best) {
         if (!ResolveReplayChoice("best", path, error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
         kept = path.size();
     } else {
-        OpenStoreForGames(store, results, storeError, notes);
-        GameKeeper keeper(store, storeError, std::move(results), nullptr);
+        BestPaces paces;
+        OpenStoreForGames(store, results, paces, storeError, notes);
+        GameKeeper keeper(store, storeError, std::move(results), std::move(paces), nullptr);
         kept = keeper.Bests().HasGrade ? 1 : 0;
     }
     const auto micros =

@@ -7,6 +7,8 @@ namespace {
 constexpr std::string_view Blanks = " \t";
 // The one line of zirk.conf that is not an action: the rankings server's address.
 constexpr std::string_view BoardLineName = "board";
+// The colours the terminal shows.
+constexpr std::string_view PaletteLineName = "palette";
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
@@ -92,6 +94,8 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
     uint32_t lineOfKey[KeyCount] = {};
     uint32_t lineNumber = 0;
     std::string boardAddress;
+    Palette palette = Palette::Standard;
+    uint32_t paletteLine = 0;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
@@ -110,6 +114,16 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
             if (!boardAddress.empty()) return Refused(lineNumber, "board is given twice");
             boardAddress = Trimmed(line.substr(equals + 1));
             if (boardAddress.empty()) return Refused(lineNumber, "board has no address");
+            continue;
+        }
+        if (actionName == PaletteLineName) {
+            if (paletteLine != 0) return Refused(lineNumber, "palette is given twice");
+            const std::string_view name = Trimmed(line.substr(equals + 1));
+            if (!PaletteNamed(name, palette)) {
+                return Refused(lineNumber, "unknown palette " + Shown(name) +
+                                               " (the palettes: standard, colour-blind, high-contrast)");
+            }
+            paletteLine = lineNumber;
             continue;
         }
         const uint8_t action = ActionNamed(actionName);
@@ -171,6 +185,7 @@ KeyBindingsParse ParseKeyBindings(std::string_view text) {
     }
     FillLookUp(bindings);
     result.BoardAddress = boardAddress;
+    result.Colours = palette;
     result.Ok = true;
     return result;
 }

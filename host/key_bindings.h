@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/key_names.h"
+#include "host/palette.h"
 #include "state/input_state.h"
 
 namespace zirk {
@@ -70,13 +71,15 @@ struct KeyBindingsParse {
     std::string Problem;  // what is wrong with it, one line
     KeyBindings Bindings;
     std::string BoardAddress;  // a "board = URL" line's rankings server; empty without one
+    Palette Colours = Palette::Standard;  // a "palette = NAME" line's (the terminal shows it)
 };
 
 // Reads zirk.conf's text: lines "action = key key ...", blank lines, and '#' comments.
 // An action named in the file takes exactly the keys given, and a key it takes leaves the
 // action that had it by default. Refused: an unknown action or key, an action named
 // twice or with no key, a key given twice, Escape, F3 or F4, an action left with no key.
-// One more line, "board = URL", names the rankings server the game sends its games to.
+// One more line, "board = URL", names the rankings server the game sends its games to, and
+// "palette = standard|colour-blind|high-contrast" the colours the terminal shows.
 KeyBindingsParse ParseKeyBindings(std::string_view text);
 
 // The keys in force as zirk.conf lines, each saying where it came from, and the fixed

@@ -51,6 +51,7 @@ KeyBindingsLoad LoadKeyBindings(std::FILE* file, int openError, const std::strin
     load.Ok = true;
     load.Bindings = parsed.Bindings;
     load.BoardAddress = parsed.BoardAddress;
+    load.Colours = parsed.Colours;
     return load;
 }
 

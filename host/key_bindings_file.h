@@ -13,6 +13,7 @@ struct KeyBindingsLoad {
     bool Found = false;  // the file exists; without it every action has its default keys
     KeyBindings Bindings;
     std::string BoardAddress;  // its "board = URL" line, or empty
+    Palette Colours = Palette::Standard;  // its "palette = NAME" line's
     std::string Error;
 };
 

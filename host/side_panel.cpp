@@ -33,6 +33,8 @@ constexpr int ContentLeft = 1;
 constexpr int ContentEnd = PanelColumns - 1;  // one past the last column written
 constexpr int LevelDigits = 3;
 constexpr int ScoreDigits = 6;
+// A section's number stands where a level's digits do, so its time lines up with the level's.
+constexpr int SectionNumberDigits = LevelDigits;
 
 // Writes along one row of the panel from a column on; whatever would pass the right
 // margin is cut off.
@@ -85,8 +87,9 @@ void ComposeMedals(const PlayerState& player, SidePanel& panel) {
     }
 }
 
-// A closed section shows its time, the one under way the time it has run so far, and
-// a later one (or one a practice game skipped) only the level it ends at.
+// Sections go by their number from 1, as every list of them names them. A closed section
+// shows its time, the one under way the time it has run so far, and a later one (or one a
+// practice game skipped) only its number.
 void ComposeSections(const PlayerState& player, SidePanel& panel) {
     const uint16_t current = Clamped(player.Section, SectionCount - 1);
     for (int section = 0; section < SectionCount; ++section) {
@@ -96,7 +99,7 @@ void ComposeSections(const PlayerState& player, SidePanel& panel) {
         const bool played = closed && ClockFrames(player.Grading.SectionTimes[section]) != 0;
         PanelWriter row(panel, PanelRow::SectionLabel + 1 + section,
                         played || underWay ? PanelColour::Label : PanelColour::Unreached);
-        row.Number(SectionEnd[section], LevelDigits).Text(u"  ");
+        row.Number(static_cast<uint32_t>(section + 1), SectionNumberDigits).Text(u"  ");
         if (played) row.Colour(PanelColour::Value).Clock(player.Grading.SectionTimes[section]);
         if (underWay) row.Colour(PanelColour::Running).Clock(ClockDifference(player.Clock, player.Grading.SectionStart));
     }

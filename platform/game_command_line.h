@@ -32,6 +32,7 @@ struct GameCommandLine {
     bool ShowKeys = false;             // --keys: print the keys in force, play no game
     bool WidePanel = false;            // --panel: the panel insisted on (the console's 96 columns)
     bool ShowScores = false;           // --scores: print the best games and end
+    bool ShowStats = false;            // --stats: print the player's progress and end (the terminal)
     bool RebuildResults = false;       // --rebuild-results: replay every kept game for its results
 };
 
@@ -41,7 +42,7 @@ constexpr const char* TerminalUsage = "Usage: zirk [--record FILE | --replay FIL
                                       "            [--panel | --no-panel]\n"
                                       "       zirk [--board URL] --ranked | --daily [--record FILE] [--panel | --no-panel]\n"
                                       "       zirk [--board URL] --join NAME | --submit N|last|best|pending\n"
-                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
+                                      "       zirk --keys | --scores | --stats | --rebuild-results | --help | --version\n";
 constexpr const char* ConsoleUsage = "Usage: zirk [--record FILE | --replay FILE|best|last|N] [--practice SETTINGS]\n"
                                      "            [--panel | --no-panel]\n"
                                      "       zirk --keys | --scores | --rebuild-results | --help | --version\n";
@@ -72,6 +73,7 @@ constexpr const char* HelpRest =
     "left, right, soft-drop, hard-drop, turn-left, turn-right and pause.\n";
 constexpr const char* TerminalKeysFileHelp =
     "zirk.conf is $XDG_CONFIG_HOME/zirk/zirk.conf, or ~/.config/zirk/zirk.conf.\n"
+    "Its line \"palette = colour-blind\" or \"high-contrast\" sets the terminal's colours.\n"
     "A terminal without key releases (xterm, tmux) holds a key only after the keyboard's\n"
     "repeat delay: xset r rate 180 40 (X), the desktop's keyboard settings or kbdrate\n"
     "(Linux console) shorten it; kitty, foot, Ghostty or WezTerm have no such delay.\n";
@@ -95,6 +97,9 @@ constexpr const char* PanelHelp =
 constexpr const char* WidePanelHelp =
     "  --panel        a console 96 columns wide, with the side panel left of the grid\n"
     "  --no-panel     a console 80 columns wide, no side panel (as without either)\n";
+constexpr const char* StatsHelp =
+    "  --stats        print your progress: games kept, time played, and a chart of the\n"
+    "                 grade and the level of each game\n";
 constexpr const char* KeptHelp =
     "\n"
     "Every game played is kept in the data folder ($ZIRK_DATA_DIR, an absolute path, else\n"
@@ -140,6 +145,7 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
                 std::fputs(hasPanel ? command_line::TerminalUsage : command_line::ConsoleUsage, stdout);
                 std::fputs(command_line::HelpOptions, stdout);
                 std::fputs(hasPanel ? command_line::PanelHelp : command_line::WidePanelHelp, stdout);
+                if (hasPanel) std::fputs(command_line::StatsHelp, stdout);
                 std::fputs(command_line::HelpRest, stdout);
                 std::fputs(hasPanel ? command_line::TerminalKeysFileHelp : command_line::ConsoleKeysFileHelp, stdout);
                 std::fputs(command_line::ViewerHelp, stdout);
@@ -185,9 +191,9 @@ GameCommandLine<Char> ParseGameCommandLine(int argc, const Char* const* argv, bo
             (panel ? result.WidePanel : result.ShowPanel) = panel;
             continue;
         }
-        if (is("--scores") || is("--rebuild-results")) {
+        if (is("--scores") || is("--rebuild-results") || (hasPanel && is("--stats"))) {
             if (argc != 2) return fail(command_line::Shown(argument) + " takes no other argument");
-            (is("--scores") ? result.ShowScores : result.RebuildResults) = true;
+            (is("--scores") ? result.ShowScores : is("--stats") ? result.ShowStats : result.RebuildResults) = true;
             return result;
         }
         return fail("unknown argument \"" + command_line::Shown(argument) + "\"");

@@ -31,6 +31,7 @@ struct ProgramKeys {
     KeyBindings Keys = DefaultKeyBindings();
     std::string Shown;
     std::string BoardAddress;
+    Palette Colours = Palette::Standard;  // its palette line's (the terminal shows it)
 };
 
 // zirk.conf as the home read it (LoadKeyBindings, or LoadKeyBindingsFile on POSIX), named
@@ -40,6 +41,7 @@ inline int TakeKeyFile(const KeyBindingsLoad& load, const std::string& shownPath
     keys.Keys = load.Bindings;
     keys.Shown = load.Found ? shownPath : std::string();
     keys.BoardAddress = load.BoardAddress;
+    keys.Colours = load.Colours;
     return ProgramGoesOn;
 }
 
@@ -81,7 +83,7 @@ inline int CheckRecordFile(const std::string& path) {
 // The store opened, then the replay in the viewer, or the player's games kept by a keeper
 // (--record FILE too, when recordPath is not empty) and played by playGames(host, keeper,
 // store). The console is Host made from the options, with the bests and the keeper's
-// record health set. rebuildWait, when given, is the store's RebuildWait. The lines for
+// record health set, and the best game's pace. rebuildWait, when given, is the store's RebuildWait. The lines for
 // standard error at the end go to endLines in one order: the store's notes, then what
 // could not be kept. Returns the exit status.
 template <class Host, class Options, class PlayGames>
@@ -92,22 +94,32 @@ int PlayOrWatch(Options options, const std::string& recordPath, PlayGames playGa
     std::vector<GameResult> results;
     std::string storeError;
     std::vector<std::string> notes;
-    OpenStoreForGames(store, results, storeError, notes);
+    BestPaces paces;
+    OpenStoreForGames(store, results, paces, storeError, notes);
     int status = 0;
     if (options.Replay.Active) {
-        // A replay is not kept again; its splits are against the player's bests.
-        const PersonalBests bests = BestsOf(results, SettingWords(options.Replay.Identity));
+        // A replay is not kept again; its splits are against the player's bests, its pace
+        // (as the viewer's scan plays it) against the best other game of its setting.
+        const std::string setting = SettingWords(options.Replay.Identity);
+        const PersonalBests bests = BestsOf(results, setting);
         options.Bests = &bests;
+        LevelClocks otherPace;
+        options.BestPace = &paces.OtherThan(store, results, setting, options.Replay, otherPace);
         // Made before the console is touched: the viewer's snapshots are its one allocation.
         ReplayViewer viewer(options.Replay.Identity.Seed, std::move(options.Replay.Script),
                             ReplayViewer::DefaultSnapshotCapacity, options.Replay.Identity.Practice);
+        options.WatchedPace = &viewer.Pace();
         Host host(std::move(options));
         status = WatchReplayAsProgram(host, host, viewer);
         endLines.insert(endLines.end(), notes.begin(), notes.end());
         return status;
     }
-    GameKeeper keeper(store, storeError, std::move(results), recordPath.empty() ? nullptr : recordPath.c_str());
+    // A data folder without a game: the terminal opens on its first-run screen.
+    options.NoGameKept = store.IsOpen() && results.empty() && !store.Rebuilding();
+    GameKeeper keeper(store, storeError, std::move(results), std::move(paces),
+                      recordPath.empty() ? nullptr : recordPath.c_str());
     options.Bests = &keeper.Bests();
+    options.BestPace = &keeper.BestPace();
     options.Recording = &keeper;
     Host host(std::move(options));
     status = playGames(host, keeper, store);

@@ -45,6 +45,14 @@ std::vector<size_t> RankedGames(const std::vector<GameResult>& results, std::str
     return ranked;
 }
 
+size_t FirstOfTable(const std::vector<GameResult>& results, std::string_view setting) {
+    size_t first = results.size();
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (results[i].Setting == setting && (first == results.size() || RanksAbove(results[i], results[first]))) first = i;
+    }
+    return first;
+}
+
 std::vector<std::string> SettingsOf(const std::vector<GameResult>& results) {
     std::vector<std::string> settings;
     for (const GameResult& result : results) {
@@ -56,7 +64,22 @@ std::vector<std::string> SettingsOf(const std::vector<GameResult>& results) {
     return settings;
 }
 
+// Ranks above the table's first game: of equal games the earlier keeps its place, and the
+// first is always the earlier of the two.
+bool RanksAboveTop(const PersonalBests& bests, const GameResult& game) {
+    if (!bests.HasTop) return true;
+    if (game.Grade != bests.TopGrade) return game.Grade > bests.TopGrade;
+    if (game.Level != bests.TopLevel) return game.Level > bests.TopLevel;
+    return ClockFrames(game.Clock) < bests.TopFrames;
+}
+
 void AddToBests(PersonalBests& bests, const GameResult& game, size_t index) {
+    if (RanksAboveTop(bests, game)) {
+        bests.HasTop = true;
+        bests.TopGrade = game.Grade;
+        bests.TopLevel = game.Level;
+        bests.TopFrames = ClockFrames(game.Clock);
+    }
     if (!bests.HasGrade || game.Grade > bests.Grade) {
         bests.HasGrade = true;
         bests.Grade = game.Grade;
@@ -83,13 +106,16 @@ PersonalBests BestsOf(const std::vector<GameResult>& results, std::string_view s
     return bests;
 }
 
-std::string NewBestsLine(const PersonalBests& before, const GameResult& game) {
+std::string NewBestsLine(const PersonalBests& before, const GameResult& game, bool keysPressed) {
+    if (!keysPressed) return {};
     PersonalBests after = before;
     AddToBests(after, game, 0);
     std::string parts;
     const auto part = [&](const std::string& text) { parts += (parts.empty() ? "" : "; ") + text; };
     if (after.Grade != before.Grade || after.HasGrade != before.HasGrade) {
         part("grade " + GradeText(game.Grade));
+    } else if (RanksAboveTop(before, game)) {
+        part("first place, level " + std::to_string(game.Level));
     }
     if (after.HasTime && (!before.HasTime || ClockFrames(after.Time) != ClockFrames(before.Time))) {
         part("time " + ClockText(game.Clock));

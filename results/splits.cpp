@@ -20,23 +20,6 @@ void WriteRow(SidePanel& panel, int row, int column, const char16_t (&text)[Capa
 
 }  // namespace
 
-bool SectionSplit(const PlayerState& player, const PersonalBests& bests, int section, int32_t& frames) {
-    if (!bests.HasSection[section]) return false;
-    const uint16_t current = player.Section < SectionCount ? player.Section : SectionCount - 1;
-    const bool closed = section < current || player.Level >= SectionEnd[section];
-    GameClock time;
-    if (closed) {
-        time = player.Grading.SectionTimes[section];
-        if (ClockFrames(time) == 0) return false;  // a section a practice game started past
-    } else if (section == current) {
-        time = ClockDifference(player.Clock, player.Grading.SectionStart);
-    } else {
-        return false;
-    }
-    frames = static_cast<int32_t>(ClockFrames(time)) - static_cast<int32_t>(ClockFrames(bests.Section[section]));
-    return true;
-}
-
 size_t FormatSplit(int32_t frames, char16_t (&text)[SplitTextCapacity]) {
     const uint32_t magnitude = static_cast<uint32_t>(frames < 0 ? -static_cast<int64_t>(frames) : frames);
     uint32_t hundredths = static_cast<uint32_t>(static_cast<uint64_t>(magnitude) * 100 / ClockBase);
@@ -54,7 +37,8 @@ size_t FormatSplit(int32_t frames, char16_t (&text)[SplitTextCapacity]) {
     return length;
 }
 
-void ComposeBests(const PlayerState& player, const PersonalBests& bests, SidePanel& panel) {
+void ComposeBests(const PlayerState& player, const PersonalBests& bests, const LevelClocks& own,
+                  const LevelClocks& best, SidePanel& panel) {
     if (bests.HasTime) {
         char16_t clock[ClockTextCapacity];
         FormatClock(bests.Time, clock);
@@ -70,16 +54,14 @@ void ComposeBests(const PlayerState& player, const PersonalBests& bests, SidePan
     bool any = false;
     for (int section = 0; section < SectionCount; ++section) {
         int32_t frames = 0;
-        if (!SectionSplit(player, bests, section, frames)) continue;
+        if (!PaceSplit(player, own, best, section, frames)) continue;
         any = true;
-        char16_t end[4] = {};
-        char16_t digits[MaxDecimalUnits];
-        int count = DecimalUnitsReversed(SectionEnd[section], digits);
-        for (int i = 0; i < 3; ++i) end[i] = i < 3 - count ? u' ' : digits[2 - i];
+        // The section's number, as the sections above name it.
+        const char16_t number[4] = {u' ', section + 1 < 10 ? u' ' : u'1', static_cast<char16_t>(u'0' + (section + 1) % 10), 0};
         char16_t split[SplitTextCapacity];
         FormatSplit(frames, split);
         const int row = BestsRow::SplitLabel + 1 + section;
-        WriteRow(panel, row, ContentLeft, end, PanelColour::Label);
+        WriteRow(panel, row, ContentLeft, number, PanelColour::Label);
         WriteRow(panel, row, ContentLeft + 5, split, frames < 0 ? SplitColour::Ahead : SplitColour::Behind);
     }
     if (any) WriteRow(panel, BestsRow::SplitLabel, ContentLeft, u"VS BEST", PanelColour::Label);

@@ -4,6 +4,7 @@
 
 #include "host/side_panel.h"
 #include "results/best_results.h"
+#include "results/pace.h"
 
 namespace zirk {
 
@@ -16,14 +17,9 @@ constexpr int SplitLabel = PanelRow::SectionLabel + SectionCount + 2;  // "VS BE
 static_assert(BestsRow::SplitLabel + SectionCount < PanelRows);
 
 namespace SplitColour {
-constexpr uint16_t Ahead = 0x0A;   // green: faster than the best
-constexpr uint16_t Behind = 0x0C;  // red: slower than the best, or level with it
+constexpr uint16_t Ahead = 0x0A;   // green: ahead of the best game
+constexpr uint16_t Behind = 0x0C;  // red: behind it, or level with it
 }  // namespace SplitColour
-
-// A section's time against its best, in frames (negative: ahead): a closed section its
-// time, the one under way the time it has run so far. False where there is nothing to
-// compare: a later section, or one without a best.
-bool SectionSplit(const PlayerState& player, const PersonalBests& bests, int section, int32_t& frames);
 
 // "-1.23" or "+0.87": seconds and hundredths, zero-terminated; a gap past 999.99 seconds
 // shows as 999.99.
@@ -31,7 +27,9 @@ constexpr int SplitTextCapacity = 8;
 size_t FormatSplit(int32_t frames, char16_t (&text)[SplitTextCapacity]);
 
 // Writes the bests into a composed panel: the best time and grade under the current ones,
-// and each section's split. Reads only; no allocation, so it may run every frame.
-void ComposeBests(const PlayerState& player, const PersonalBests& bests, SidePanel& panel);
+// and each section's pace against the best game (own: this game's clock at each level it
+// reached; best: the best game's). Reads only; no allocation, so it may run every frame.
+void ComposeBests(const PlayerState& player, const PersonalBests& bests, const LevelClocks& own,
+                  const LevelClocks& best, SidePanel& panel);
 
 }  // namespace zirk

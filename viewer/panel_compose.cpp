@@ -9,7 +9,10 @@ void ComposePanel(const PlayerState& player, const PanelParts& parts, SidePanel&
     ComposeSidePanel(player, panel);
     ComposePanelNotes(parts.Practice, parts.RecordFailed, panel);
     if (parts.Paused) MarkSidePanelPaused(panel);
-    if (parts.Bests != nullptr) ComposeBests(player, *parts.Bests, panel);
+    if (parts.Bests != nullptr) {
+        ComposeBests(player, *parts.Bests, parts.OwnPace != nullptr ? *parts.OwnPace : LevelClocks::None(),
+                     parts.BestPace != nullptr ? *parts.BestPace : LevelClocks::None(), panel);
+    }
     if (parts.Viewer != nullptr) DrawViewerStatus(*parts.Viewer, panel);
 }
 

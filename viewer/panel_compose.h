@@ -2,6 +2,7 @@
 #include "host/practice.h"
 #include "host/side_panel.h"
 #include "results/best_results.h"
+#include "results/pace.h"
 #include "state/player_state.h"
 #include "viewer/viewer_status.h"
 
@@ -14,6 +15,10 @@ struct PanelParts {
     bool Paused = false;
     const PersonalBests* Bests = nullptr;  // the bests and splits; null for none
     const ViewerStatus* Viewer = nullptr;  // the viewer's status while watching; null else
+    // The splits' pace: this game's clock at each level it reached, and the best game's;
+    // null for none (then no split is shown).
+    const LevelClocks* OwnPace = nullptr;
+    const LevelClocks* BestPace = nullptr;
 };
 
 // The side panel of every home, in one order: the game's values, the notes, the paused

@@ -42,6 +42,8 @@ bool ReplayViewer::Begin() {
     frame_ = 0;
     scanFrame_ = 0;
     totalClock_ = Players[0].Clock;
+    pace_.Clear();
+    pace_.Observe(Players[0]);
     Take(0);
     KeepScan();
     SeekTo(1);
@@ -53,6 +55,7 @@ bool ReplayViewer::ScanTo(uint32_t target) {
         const FrameOutcome outcome = RunFrame(feed_);
         scanFrame_ = FrameCounter;
         totalClock_ = Players[0].Clock;
+        pace_.Observe(Players[0]);
         if (outcome == FrameOutcome::Stopped) return false;
         if (scanFrame_ % interval_ == 0) Take(scanFrame_);
         if (outcome == FrameOutcome::GameOver || feed_.EndsHere()) {

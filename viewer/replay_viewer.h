@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "results/pace.h"
 #include "script/key_script.h"
 #include "render/screen_buffer.h"
 #include "state/clock.h"
@@ -96,6 +97,9 @@ public:
     // does nothing); false also when the program was stopped meanwhile.
     bool TakeSnapshots(uint32_t frames = SliceFrames);
     bool SnapshotsTaken() const { return scanned_; }
+    // The watched game's clock at each level it reached, as far as the scan has run: the
+    // scan plays the game once from its start, so every level it passed is exact.
+    const LevelClocks& Pace() const { return pace_; }
 
     void Apply(ViewerCommand command);
     // One shown frame of the 60 a second: runs the game frames the speed asks for.
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<Snapshot> aside_;
     uint32_t scanFrame_ = 0;
     bool scanned_ = false;
+    LevelClocks pace_;
     uint32_t count_ = 0;
     uint32_t interval_ = FirstSnapshotInterval;
     uint32_t frame_ = 0;

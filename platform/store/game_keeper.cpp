@@ -5,6 +5,7 @@
 #include "host/console_host.h"
 #include "platform/store/results_summary.h"
 #include "script/key_script.h"
+#include "viewer/record_pace.h"
 #include "results/game_result.h"
 #include "platform/store/seed_line_file.h"
 #include "state/player_state.h"
@@ -13,9 +14,9 @@
 
 namespace zirk {
 GameKeeper::GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
-                       const char* recordPath)
-    : store_(store), results_(std::move(results)), bests_(BestsOf(results_, "")),
-      recordPath_(recordPath != nullptr ? recordPath : "") {
+                       BestPaces paces, const char* recordPath)
+    : store_(store), results_(std::move(results)), bests_(BestsOf(results_, "")), paces_(std::move(paces)),
+      bestPace_(paces_.Of(results_, "")), recordPath_(recordPath != nullptr ? recordPath : "") {
     if (!store_.IsOpen()) problems_.push_back("games are not kept: " + storeError);
 }
 
@@ -38,6 +39,7 @@ KeyRecord* GameKeeper::GameBegins(const GameIdentity& identity) {
     record_.emplace(&GameKeeper::Write, this);
     // A practice game's splits compare with its own setting's bests.
     bests_ = BestsOf(results_, SettingWords(identity));
+    bestPace_ = paces_.Of(results_, SettingWords(identity));
     gameFileFailed_ = false;
     std::string error;
     if (store_.IsOpen() && !store_.StartGameFile(gameFile_, error)) {
@@ -144,14 +146,24 @@ void GameKeeper::GameEnded(ConsoleHost& host, const GameIdentity& identity, cons
     }
     lastKept_ = result.File;
     result.When = WhenOfFileName(result.File);
-    const PersonalBests before = BestsOf(results_, result.Setting);
     // While the index is made again the bests are not known: none is named.
     if (store_.Rebuilding()) return;
-    const std::string line = NewBestsLine(before, result);
+    // The kept record, read back: whether a key was pressed, and the pace of a new best game.
+    std::string text;
+    bool missing = false;
+    KeyScriptParse record;
+    if (store::ReadWholeFile(store_.GamePath(result.File), GameStore::GameFileLimit, text, missing, error)) {
+        record = ParseKeyScript(text);
+    }
+    const PersonalBests before = BestsOf(results_, result.Setting);
+    const std::string line = NewBestsLine(before, result, !record.Ok || AnyKeyPressed(record.Script));
     if (!line.empty()) host.KeepNote(line.c_str());
+    const GameResult game = result;
     results_.push_back(std::move(result));
     results_ = SummaryOf(results_);  // as few as a start reads, however long the run
+    if (record.Ok && record.Script.HasSeed) paces_.GameKept(store_, results_, game, record.Script, problems_);
     bests_ = BestsOf(results_, "");
+    bestPace_ = paces_.Of(results_, "");
 }
 
 }  // namespace zirk

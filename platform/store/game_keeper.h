@@ -6,6 +6,7 @@
 #include "host/key_record.h"
 #include "host/program_run.h"
 #include "host/record_health.h"
+#include "platform/store/best_paces.h"
 #include "platform/store/game_store.h"
 #include "platform/store/store_files.h"
 #include "results/best_results.h"
@@ -19,8 +20,8 @@ namespace zirk {
 class GameKeeper final : public GameWatcher, public RecordHealth {
 public:
     // store: opened or not (then nothing is kept, and storeError says why); results: the
-    // games kept so far; recordPath: --record FILE, or null.
-    GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results,
+    // games kept so far, paces their best games'; recordPath: --record FILE, or null.
+    GameKeeper(GameStore& store, const std::string& storeError, std::vector<GameResult> results, BestPaces paces,
                const char* recordPath);
 
     KeyRecord* GameBegins(const GameIdentity& identity) override;
@@ -36,6 +37,8 @@ public:
     // The bests of the game's setting, for the side panel: the current game's setting's,
     // updated after each game.
     const PersonalBests& Bests() const { return bests_; }
+    // The pace of that setting's best game, for the panel's splits, likewise.
+    const LevelClocks& BestPace() const { return bestPace_; }
     // Lines for standard error at the end: what could not be kept, and why.
     const std::vector<std::string>& Problems() const { return problems_; }
     // The --record file of the current game, for a fatal signal's handler; -1 without one.
@@ -61,6 +64,8 @@ private:
     GameStore& store_;
     std::vector<GameResult> results_;
     PersonalBests bests_;
+    BestPaces paces_;
+    LevelClocks bestPace_;
     std::string recordPath_;
     int games_ = 0;
     std::optional<KeyRecord> record_;

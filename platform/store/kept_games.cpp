@@ -4,6 +4,7 @@
 
 #include "results/best_results.h"
 #include "platform/store/results_summary.h"
+#include "results/stats.h"
 
 namespace zirk {
 namespace {
@@ -33,6 +34,40 @@ int PrintScores(bool rebuild) {
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+bool AllKeptResults(const GameStore& store, std::vector<GameResult>& results, std::string& error) {
+    std::string index;
+    bool missing = false;
+    results.clear();
+    if (!store::ReadWholeFile(store.IndexPath(), GameStore::IndexLimit, index, missing, error)) return missing;
+    for (size_t start = 0; start < index.size();) {
+        const size_t end = index.find('\n', start);
+        if (end == std::string::npos) break;  // the torn end of a write still going on
+        GameResult result;
+        if (ParseResultLine(std::string_view(index).substr(start, end - start), result)) {
+            result.When = WhenOfFileName(result.File);
+            results.push_back(std::move(result));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+int PrintStats() {
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    if (!LoadAll(store, results, false, error)) {
+        std::fprintf(stderr, "zirk: %s\n", error.c_str());
+        return 1;
+    }
+    if (!AllKeptResults(store, results, error)) {
+        std::fprintf(stderr, "zirk: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string text = StatsText(results);
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error) {
     GameStore store;
     std::vector<GameResult> results;
@@ -46,10 +81,11 @@ bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& 
     return true;
 }
 
-void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, std::string& storeError,
+void OpenStoreForGames(GameStore& store, std::vector<GameResult>& results, BestPaces& paces, std::string& storeError,
                        std::vector<std::string>& notes) {
     if (!store.Open(storeError)) return;
     store.Load(results, notes);
+    paces.Load(store, results, notes);
 }
 
 }  // namespace zirk

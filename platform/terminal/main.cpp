@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     const GameCommandLine<char> commandLine = ParseGameCommandLine(argc, argv, true, board::BoardHelp);
     if (commandLine.ExitStatus >= 0) return commandLine.ExitStatus;
     if (commandLine.ShowScores || commandLine.RebuildResults) return PrintScores(commandLine.RebuildResults);
+    if (commandLine.ShowStats) return PrintStats();
 
     TerminalOptions options;
     options.ShowPanel = commandLine.ShowPanel;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         if (const int status = TakeKeyFile(load, keysPath, keys); status != ProgramGoesOn) return status;
     }
     options.Keys = keys.Keys;
+    options.Colours = keys.Colours;
     if (boardOptions.Command()) return board::RunBoardCommand(boardOptions, keys.BoardAddress);
     board::RankedGame ranked;
     if (boardOptions.PlaysRanked()) {
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
         int status = 0;
         if (!board::TakeTicketForGame(boardOptions, keys.BoardAddress, ranked, status)) return status;
         options.FixedSeed = ranked.GameTicket.Seed;
+        // A ranked game starts at once, on a board's ticket.
+        options.FirstRunScreen = false;
         options.StepMode = false;
         options.PlayAgain = false;
     }

@@ -24,11 +24,50 @@ uint32_t SgrFor(uint8_t consoleIndex, uint8_t normalBase, uint8_t brightBase) {
     return base + AnsiColourIndex(consoleIndex & 0x7);
 }
 
+// The 256-colour index of each console colour (0 black, 1 blue, 2 green, 3 cyan, 4 red,
+// 5 magenta, 6 brown, 7 grey, then the same bright from 8 on), by palette after Standard.
+// Colour-blind: the Okabe-Ito colours, red and green becoming vermillion and bluish green
+// (a piece's), orange and sky blue (the splits' bright red and green).
+constexpr uint8_t ColourBlindColours[16] = {
+    16,   // black
+    25,   // blue: Okabe-Ito blue
+    36,   // green: bluish green
+    74,   // cyan: sky blue
+    166,  // red: vermillion
+    175,  // magenta: reddish purple
+    172,  // brown: orange
+    250,  // grey
+    244,  // dark grey
+    33,   // bright blue
+    39,   // bright green: a clear blue, set apart from bright red's orange
+    117,  // bright cyan
+    208,  // bright red: orange
+    213,  // bright magenta
+    227,  // yellow
+    231,  // white
+};
+// High-contrast: every colour at its most saturated and bright, greys lighter, on black.
+constexpr uint8_t HighContrastColours[16] = {
+    16, 33, 46, 51, 196, 201, 226, 255, 250, 75, 46, 51, 196, 201, 226, 231,
+};
+static_assert(sizeof ColourBlindColours == 16 && sizeof HighContrastColours == 16, "a colour for each console colour");
+static_assert(ColourBlindColours[0x0A] != ColourBlindColours[0x0C], "the splits' ahead and behind stay apart");
+
 }  // namespace
 
-void AppendColour(uint16_t attributes, OutputBuffer& out) {
+void AppendColour(uint16_t attributes, OutputBuffer& out, Palette palette) {
     const uint8_t foreground = attributes & 0xF;
     const uint8_t background = (attributes >> 4) & 0xF;
+    if (palette != Palette::Standard) {
+        const uint8_t* colours = palette == Palette::ColourBlind ? ColourBlindColours : HighContrastColours;
+        out.Append(Escapes::ControlSequence);
+        out.Append("38;5;");
+        out.AppendDecimal(colours[foreground]);
+        out.Append(";48;5;");
+        out.AppendDecimal(colours[background]);
+        out.AppendByte('m');
+        return;
+    }
     out.Append(Escapes::ControlSequence);
     out.AppendDecimal(SgrFor(foreground, AnsiForeground, AnsiBrightForeground));
     out.AppendByte(';');
@@ -45,12 +84,12 @@ void AppendCursorMove(uint32_t column, uint32_t row, OutputBuffer& out) {
 }
 
 void AppendScreenDiff(const ScreenBuffer& previous, const ScreenBuffer& next, bool fullRepaint,
-                      ScreenOrigin origin, OutputBuffer& out) {
-    AppendCellDiff(previous.Cells, next.Cells, ScreenColumns, ScreenRows, fullRepaint, origin, out);
+                      ScreenOrigin origin, OutputBuffer& out, Palette palette) {
+    AppendCellDiff(previous.Cells, next.Cells, ScreenColumns, ScreenRows, fullRepaint, origin, out, palette);
 }
 
 void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns, int rows, bool fullRepaint,
-                    ScreenOrigin origin, OutputBuffer& out) {
+                    ScreenOrigin origin, OutputBuffer& out, Palette palette) {
     bool colourKnown = false;
     uint16_t colour = 0;
     for (int row = 0; row < rows; ++row) {
@@ -65,7 +104,7 @@ void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns,
                 AppendCursorMove(static_cast<uint32_t>(origin.Column + column), static_cast<uint32_t>(origin.Row + row), out);
             }
             if (!colourKnown || attributes != colour) {
-                AppendColour(attributes, out);
+                AppendColour(attributes, out, palette);
                 colour = attributes;
                 colourKnown = true;
             }

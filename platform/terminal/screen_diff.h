@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/palette.h"
 #include "render/screen_buffer.h"
 
 namespace zirk {
@@ -14,8 +15,8 @@ struct ScreenOrigin {
 };
 
 // The most bytes a diff of so many cells can add: per cell a cursor move, a colour change
-// and a three-byte character.
-constexpr uint32_t CellDiffMaxBytes(uint32_t cellCount) { return cellCount * (10 + 10 + 3); }
+// (a 256-colour one is 20 bytes) and a three-byte character.
+constexpr uint32_t CellDiffMaxBytes(uint32_t cellCount) { return cellCount * (10 + 20 + 3); }
 constexpr uint32_t ScreenDiffMaxBytes = CellDiffMaxBytes(ScreenCellCount);
 
 // Console colour index (1 blue, 2 green, 4 red, 8 intensity) to the ANSI index 0..7 and a
@@ -29,14 +30,15 @@ constexpr uint8_t AnsiColourIndex(uint8_t consoleIndex) {
 // character as UTF-8. A full repaint writes every cell. The colour state is assumed
 // unknown at the start, so the first cell written always carries its colour.
 void AppendScreenDiff(const ScreenBuffer& previous, const ScreenBuffer& next, bool fullRepaint,
-                      ScreenOrigin origin, OutputBuffer& out);
+                      ScreenOrigin origin, OutputBuffer& out, Palette palette = Palette::Standard);
 
 // The same for any block of columns by rows cells, stored row by row (the side panel).
 void AppendCellDiff(const CharInfo* previous, const CharInfo* next, int columns, int rows, bool fullRepaint,
-                    ScreenOrigin origin, OutputBuffer& out);
+                    ScreenOrigin origin, OutputBuffer& out, Palette palette = Palette::Standard);
 
-// The colour code for a console attribute word: "CSI fg;bg m".
-void AppendColour(uint16_t attributes, OutputBuffer& out);
+// The colour code for a console attribute word: "CSI fg;bg m", the sixteen colours of the
+// standard palette; another palette's as 256-colour codes ("CSI 38;5;N;48;5;N m").
+void AppendColour(uint16_t attributes, OutputBuffer& out, Palette palette = Palette::Standard);
 
 // "CSI row;column H" for a zero-based position.
 void AppendCursorMove(uint32_t column, uint32_t row, OutputBuffer& out);

@@ -23,6 +23,7 @@
 #include "host/report.h"
 #include "host/running.h"
 #include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/first_run.h"
 #include "platform/terminal/key_release_notice.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/report_box.h"
@@ -78,6 +79,8 @@ TerminalHost::TerminalHost(TerminalOptions options)
       reportScreen_(std::make_unique<ScreenBuffer>()) {
     input_.SetKeyBindings(options_.Keys);
     presenter_.SetBests(options_.Bests);
+    presenter_.SetPace(options_.BestPace, options_.WatchedPace);
+    presenter_.SetPalette(options_.Colours);
 }
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -113,7 +116,26 @@ void TerminalHost::Open() {
     UpdateSize();
     ownership_.NoteOriginalSize(presenter_.Columns(), presenter_.Rows());
     TakeTerminal(true);
+    if (options_.NoGameKept && options_.FirstRunScreen) ShowFirstRun();
     Present(presenter_.Shown());
+}
+
+void TerminalHost::ShowFirstRun() {
+    for (CharInfo& cell : reportScreen_->Cells) cell = CharInfo{u' ', 0x07};
+    DrawReportBox(*reportScreen_, FirstRunCaption, FirstRunText(options_.Keys).c_str(), FirstRunKeys);
+    input_.ForgetChoice();
+    input_.DropEvents();
+    HoldWhileTooSmall();
+    Present(*reportScreen_);
+    while (input_.Choice() == ReportChoice::None && !TerminalRecord.StopSignalled && !input_.Closed()) {
+        PumpInput(-1);
+        HoldWhileTooSmall();
+    }
+    // Escape, or a stop: no game is played.
+    if (input_.Choice() != ReportChoice::PlayAgain) Running.store(0);
+    input_.ForgetChoice();
+    input_.DropEvents();
+    escapePending_ = false;
 }
 
 void TerminalHost::DetectTerminal() {

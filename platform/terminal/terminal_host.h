@@ -47,6 +47,8 @@ public:
 
 private:
     void DetectTerminal();
+    // The first-run screen, until Enter or Space starts the game (Escape or a stop: Running 0).
+    void ShowFirstRun();
     void TakeTerminal(bool askForSize);
     void Suspend();
 

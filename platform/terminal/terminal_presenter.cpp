@@ -55,8 +55,11 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     // repaints, also in step mode, and also when the panel was hidden meanwhile.
     const bool newFrame = &screen != previous_.get();
     if (newFrame) {
-        ComposePanel(Players[0], {practice_, recordFailed_, Paused, bests_, viewerStatusShown_ ? &viewerStatus_ : nullptr},
-                     panel_);
+        ownPace_.Observe(Players[0]);
+        PanelParts parts{practice_, recordFailed_, Paused, bests_, viewerStatusShown_ ? &viewerStatus_ : nullptr};
+        parts.OwnPace = watchedPace_ != nullptr ? watchedPace_ : &ownPace_;
+        parts.BestPace = bestPace_;
+        ComposePanel(Players[0], parts, panel_);
     }
     if (!shown || layout_.TooSmall) {
         if (newFrame) *previous_ = screen;
@@ -67,9 +70,10 @@ void TerminalPresenter::Present(const ScreenBuffer& screen, bool shown) {
     if (synchronizedOutput_) out_.Append(Escapes::BeginSynchronized);
     const size_t start = out_.Size();
     if (fullRepaint_) out_.Append(Escapes::ClearScreen);
-    AppendScreenDiff(*previous_, screen, fullRepaint_, layout_.Grid, out_);
+    AppendScreenDiff(*previous_, screen, fullRepaint_, layout_.Grid, out_, palette_);
     if (layout_.PanelShown) {
-        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, fullRepaint_, layout_.Panel, out_);
+        AppendCellDiff(shownPanel_.Cells, panel_.Cells, PanelColumns, PanelRows, fullRepaint_, layout_.Panel, out_,
+                       palette_);
         shownPanel_ = panel_;
     }
     const bool changed = out_.Size() != start;

@@ -5,6 +5,7 @@
 #include "host/practice.h"
 #include "host/side_panel.h"
 #include "platform/terminal/output_buffer.h"
+#include "results/pace.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_write.h"
 #include "render/screen_buffer.h"
@@ -24,8 +25,16 @@ public:
     // Forgets what was shown: the next frame is drawn whole, from a blank grid.
     void Reset();
     void SetSynchronizedOutput(bool synchronized) { synchronizedOutput_ = synchronized; }
+    // The colours the cells are shown in (zirk.conf's palette line); the cells stay the same.
+    void SetPalette(Palette palette) { palette_ = palette; }
     // The bests the panel's splits compare with; null: no splits.
     void SetBests(const PersonalBests* bests) { bests_ = bests; }
+    // The best game's pace the splits compare with (null: none), and a watched game's own,
+    // found in advance (null: the game played, whose pace is observed at each new frame).
+    void SetPace(const LevelClocks* best, const LevelClocks* watched) {
+        bestPace_ = best;
+        watchedPace_ = watched;
+    }
     // Reads the terminal's size and lays the grid and the panel out in it.
     // insistOnPanel (--panel): too small without room for the panel.
     void UpdateSize(bool showPanel, bool insistOnPanel = false);
@@ -70,6 +79,7 @@ private:
     void WriteOut();
 
     bool synchronizedOutput_ = false;
+    Palette palette_ = Palette::Standard;
     bool fullRepaint_ = true;
     bool noticeShown_ = false;
     int64_t lastFullPaintNs_ = 0;
@@ -79,6 +89,9 @@ private:
     TerminalLayout layout_ = {false, false, {0, 0}, {0, 0}};
     std::unique_ptr<ScreenBuffer> previous_;  // what the terminal shows now
     const PersonalBests* bests_ = nullptr;
+    const LevelClocks* bestPace_ = nullptr;
+    const LevelClocks* watchedPace_ = nullptr;
+    LevelClocks ownPace_;
     PracticeSettings practice_;
     bool recordFailed_ = false;
     SidePanel panel_ = {};       // composed with the last frame's grid; blank before the first

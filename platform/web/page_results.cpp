@@ -5,6 +5,7 @@
 #include "results/game_file_name.h"
 #include "results/result_line.h"
 #include "results/result_text.h"
+#include "viewer/record_pace.h"
 
 namespace zirk {
 namespace {
@@ -73,6 +74,23 @@ void PageResults::GameStarted(std::string_view setting) {
     bests_ = BestsOf(results_, setting_);
 }
 
+const LevelClocks& PageResults::BestPace() const {
+    // Asked for every panel drawn: nothing allocated.
+    const size_t first = FirstOfTable(results_, setting_);
+    const auto found = first == results_.size() ? paces_.end() : paces_.find(results_[first].File);
+    return found == paces_.end() ? LevelClocks::None() : found->second;
+}
+
+void PageResults::LoadPaces(std::string_view lines) {
+    while (!lines.empty()) {
+        const size_t end = lines.find('\n');
+        std::string file;
+        LevelClocks clocks;
+        if (ParsePaceLine(lines.substr(0, end), file, clocks)) paces_[file] = clocks;
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+}
+
 void PageResults::Forget(std::string_view file) {
     const auto same = std::find_if(results_.begin(), results_.end(),
                                    [&](const GameResult& kept) { return kept.File == file; });
@@ -87,6 +105,11 @@ bool PageResults::Rename(std::string_view file, std::string_view newFile) {
         if (kept.File != file) continue;
         kept.File = newFile;
         kept.When = WhenOfFileName(newFile);
+        const auto pace = paces_.find(std::string(file));
+        if (pace != paces_.end()) {
+            paces_[std::string(newFile)] = pace->second;
+            paces_.erase(pace);
+        }
         return true;
     }
     return false;
@@ -100,13 +123,35 @@ const GameResult* PageResults::Find(std::string_view file) const {
     return nullptr;
 }
 
+std::string PageResults::PaceLineOf(std::string_view file) const {
+    const auto pace = paces_.find(std::string(file));
+    return pace == paces_.end() ? std::string() : FormatPaceLine(file, pace->second);
+}
+
+std::string PageResults::PaceWanted() const {
+    for (const std::string& setting : SettingsOf(results_)) {
+        const size_t first = FirstOfTable(results_, setting);
+        if (first != results_.size() && paces_.count(results_[first].File) == 0) return results_[first].File;
+    }
+    return {};
+}
+
+std::string PageResults::FindPace(std::string_view file, std::string_view record) {
+    LevelClocks& clocks = paces_[std::string(file)];
+    if (!PaceOfRecord(record, clocks)) {
+        clocks.Clear();
+        return {};
+    }
+    return FormatPaceLine(file, clocks);
+}
+
 std::string PageResults::IndexRecordOf(std::string_view file) const {
     const GameResult* game = Find(file);
     return game == nullptr ? std::string() : IndexRecordJson(*game);
 }
 
 bool PageResults::Keep(const PlayerState& player, GameEnding end, const GameIdentity& identity, uint32_t frames,
-                       std::string_view file, std::string& line, std::string& newBests) {
+                       std::string_view record, std::string_view file, std::string& line, std::string& newBests) {
     // A game that never left Ready was never played.
     if (player.Phase == GamePhase::Ready || !IsGameFileName(file)) return false;
     GameResult result = ResultOfPlayer(player, end, identity, frames);
@@ -117,9 +162,16 @@ bool PageResults::Keep(const PlayerState& player, GameEnding end, const GameIden
     const auto same = std::find_if(results_.begin(), results_.end(),
                                    [&](const GameResult& kept) { return kept.File == file; });
     if (same != results_.end()) results_.erase(same);
-    newBests = NewBestsLine(BestsOf(results_, result.Setting), result);
+    const KeyScriptParse parsed = ParseKeyScript(record);
+    newBests = NewBestsLine(BestsOf(results_, result.Setting), result, !parsed.Ok || AnyKeyPressed(parsed.Script));
+    const std::string setting = result.Setting;
     results_.push_back(std::move(result));
     bests_ = BestsOf(results_, setting_);
+    const std::vector<size_t> first = RankedGames(results_, setting, 1);
+    LevelClocks clocks;
+    if (!first.empty() && results_[first[0]].File == file && parsed.Ok && PaceOfScript(parsed.Script, clocks)) {
+        paces_[std::string(file)] = clocks;
+    }
     return true;
 }
 

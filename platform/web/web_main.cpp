@@ -45,6 +45,8 @@ struct WebGame {
     FramePacer Pacer;
     SoundCues Cues;
     SidePanel Panel{};
+    // Player 0's clock at each level reached, of the game played: observed after each frame.
+    LevelClocks OwnPace;
     // Active while the page watches a record: the viewer is the page's game then.
     WebWatch Watch;
     PageState State = PageState::Stopped;
@@ -70,6 +72,7 @@ void AppendKeyHelp(std::string& out, const char* label, const char* action, cons
 void RunOneFrame() {
     const FrameOutcome outcome = RunFrame(Game.Host);
     ++Game.FramesRun;
+    Game.OwnPace.Observe(Players[0]);
     // Step mode changes nothing in play, but such a game is not ranked with real ones.
     if (BlockingInput) Game.Host.MarkStepped();
     Game.Cues.AfterFrame(Players[0]);
@@ -194,6 +197,8 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_start(uint32_t seed, int seedGiven, const 
     Game.Text.reserve(2 * ScreenCellCount * 4);
     Game.State = StartGame(Game.Host) ? PageState::Running : PageState::Stopped;
     Game.Cues.Begin(Players[0]);
+    Game.OwnPace.Clear();
+    Game.OwnPace.Observe(Players[0]);
     return nullptr;
 }
 
@@ -286,7 +291,16 @@ EMSCRIPTEN_KEEPALIVE void zirk_changes_all() { Game.Host.Changes().All(); }
 // The side panel of player 0 as it stands, composed now: PanelColumns by ScreenRows cells
 // laid out as the grid's.
 EMSCRIPTEN_KEEPALIVE const CharInfo* zirk_panel() {
-    ComposePanel(Players[0], {Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr}, Game.Panel);
+    // A watched game (its pace as far as the viewer's scan has played it) is set against
+    // the best game, unless it is that one, the same clock at every level so far: the page
+    // keeps no other game's pace.
+    const LevelClocks& best = PageKeptResults().BestPace();
+    const LevelClocks& own = Game.Watch.Active() ? Game.Watch.Pace() : Game.OwnPace;
+    const bool same = Game.Watch.Active() && SamePaceSoFar(own, best);
+    PanelParts parts{Game.Host.Practice(), false, Paused, &PageKeptResults().Bests(), nullptr};
+    parts.OwnPace = &own;
+    parts.BestPace = same ? nullptr : &best;
+    ComposePanel(Players[0], parts, Game.Panel);
     return Game.Panel.Cells;
 }
 

@@ -55,24 +55,42 @@ EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
     Kept.Json = Results.IndexRecordOf(file);
     return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
 }
+// A best game without its pace yet, or null; its pace found from its record, its line or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_wanted() {
+    Kept.Json = Results.PaceWanted();
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_of(const char* file, const char* record) {
+    Kept.Json = Results.FindPace(file, record);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+// The pace line of the game kept as file when it became a best game, or null.
+EMSCRIPTEN_KEEPALIVE const char* zirk_kept_pace(const char* file) {
+    Kept.Json = Results.PaceLineOf(file);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
 // The index record of a results line, or null for a line that is not one.
 EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
     Kept.Json = IndexRecordOfLine(line);
     return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
 }
 
+// The best games' paces the page keeps with them, one a line.
+EMSCRIPTEN_KEEPALIVE void zirk_results_load_paces(const char* lines) { Results.LoadPaces(lines); }
+
 // The game that just ended, or the one under way as the page goes (then it was stopped):
-// file, the name it is kept under; seedLine, its record's first line; state, zirk_state's.
+// file, the name it is kept under; record, its key script so far; state, zirk_state's.
 // Returns its results line, or null for a game that never left Ready.
-EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* seedLine, int state) {
+EMSCRIPTEN_KEEPALIVE const char* zirk_keep_game(const char* file, const char* record, int state) {
     const auto ending = static_cast<PageState>(state);
     const GameEnding end = EndingOf(Players[0], ending == PageState::GameOver, ending == PageState::Stopped);
     // The game's identity as its record's seed line names it, read where every seed line is.
-    const KeyScriptParse parsed = ParseKeyScript(seedLine);
+    const std::string_view text(record);
+    const KeyScriptParse parsed = ParseKeyScript(text.substr(0, text.find('\n')));
     if (!parsed.Ok) return nullptr;
     GameIdentity identity = parsed.Script.Identity();
     identity.Seed = TickSeed;
-    if (!Results.Keep(Players[0], end, identity, FrameCounter, file, Kept.Line, Kept.NewBests)) return nullptr;
+    if (!Results.Keep(Players[0], end, identity, FrameCounter, text, file, Kept.Line, Kept.NewBests)) return nullptr;
     char16_t report[ReportCapacity];
     FormatReport(Players[0], report);
     Kept.Report.clear();

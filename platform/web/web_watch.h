@@ -37,6 +37,8 @@ public:
     void TakeSnapshots(double budgetMs);
     const ScreenBuffer& Shown() { return viewer_->Shown(); }
     uint32_t Frame() const { return viewer_->Frame(); }
+    // The watched game's clock at each level, as far as the viewer's scan has played it.
+    const LevelClocks& Pace() const { return viewer_->Pace(); }
     ViewerStatus Status() const { return StatusOf(*viewer_); }
     // The watched record's text as it was given.
     const std::string& Script() const { return script_; }

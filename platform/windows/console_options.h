@@ -7,6 +7,7 @@
 namespace zirk {
 
 class RecordHealth;
+struct LevelClocks;
 struct PersonalBests;
 
 // How the console game runs, from its command line; the defaults are the plain game.
@@ -20,6 +21,13 @@ struct ConsoleOptions {
     bool WidePanel = false;
     // The bests the panel's splits compare with; none: no splits.
     const PersonalBests* Bests = nullptr;
+    // The pace of the best game the splits compare with; a watched game's own pace, found
+    // before it is watched (none: the game played is observed as it goes).
+    const LevelClocks* BestPace = nullptr;
+    const LevelClocks* WatchedPace = nullptr;
+    // The data folder holds no kept game yet (set with the store); the console shows no
+    // first-run screen of its own.
+    bool NoGameKept = false;
     PracticeSettings Practice;  // --practice; a replay plays its record's own
     // The --record file, watched for its first failed write; none: no --record.
     const RecordHealth* Recording = nullptr;

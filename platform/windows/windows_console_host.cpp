@@ -386,6 +386,7 @@ void WindowsConsoleHost::SampleKeys() {
 }
 
 void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
+    ownPace_.Observe(Players[0]);
     // Once, at the first failed write: the game goes on, and the title says so; a pause
     // shows there too.
     const bool recordFailed = !recordFailureShown_ && options_.Recording != nullptr && options_.Recording->RecordFailed();
@@ -406,8 +407,10 @@ void WindowsConsoleHost::Present(const ScreenBuffer& screen) {
 
 void WindowsConsoleHost::PresentWithPanel(const ScreenBuffer& screen) {
     const bool recordFailed = options_.Recording != nullptr && options_.Recording->RecordFailed();
-    ComposePanel(Players[0], {Practice(), recordFailed, Paused, options_.Bests, watching_ ? &viewerStatus_ : nullptr},
-                 panel_);
+    PanelParts parts{Practice(), recordFailed, Paused, options_.Bests, watching_ ? &viewerStatus_ : nullptr};
+    parts.OwnPace = options_.WatchedPace != nullptr ? options_.WatchedPace : &ownPace_;
+    parts.BestPace = options_.BestPace;
+    ComposePanel(Players[0], parts, panel_);
     for (int row = 0; row < ScreenRows; ++row) {
         CharInfo* line = wide_ + row * WideColumns;
         // The panel on the left, next to player 0's well, as in the terminal.

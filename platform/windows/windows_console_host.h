@@ -8,6 +8,7 @@
 #include "host/side_panel.h"
 #include "platform/windows/console_options.h"
 #include "platform/windows/win32.h"
+#include "results/pace.h"
 #include "viewer/watch_replay.h"
 
 namespace zirk {
@@ -94,6 +95,7 @@ private:
     // --panel: the panel and the grid, row by row, as one write.
     CharInfo wide_[WideColumns * ScreenRows] = {};
     SidePanel panel_ = {};
+    LevelClocks ownPace_;  // the game played: its clock at each level, observed at each Present
     std::string notes_;
     ViewerCommands viewerKeys_;
     bool watching_ = false;  // a viewer's status came: the panel shows it too

@@ -67,7 +67,28 @@ const FileCase FileCases[] = {
     {"left = a b c d e f g h i\n", "", 1, "left has more than 8 keys"},
     {"left = a\nright = d\n", "", 2, "this takes every key of turn-left, which needs a line of its own"},
     {"left = \xC3\xA9\n", "", 1, "unknown key \"??\""},
+    {"palette = rainbow\n", "", 1, "unknown palette \"rainbow\" (the palettes: standard, colour-blind, high-contrast)"},
+    {"palette = colour-blind\npalette = high-contrast\n", "", 2, "palette is given twice"},
+    {"palette =\n", "", 1, "unknown palette \"\" (the palettes: standard, colour-blind, high-contrast)"},
 };
+
+// The palette line chooses the terminal's colours and no key.
+TEST(KeyBindings, APaletteLineNamesTheColoursShown) {
+    const struct {
+        const char* Text;
+        Palette Colours;
+    } cases[] = {
+        {"", Palette::Standard},
+        {"palette = standard\n", Palette::Standard},
+        {"palette = colour-blind  # reds and greens apart\nleft = h\n", Palette::ColourBlind},
+        {"palette=high-contrast\r\n", Palette::HighContrast},
+    };
+    for (const auto& c : cases) {
+        const KeyBindingsParse parsed = ParseKeyBindings(c.Text);
+        ASSERT_TRUE(parsed.Ok) << c.Text << parsed.Problem;
+        EXPECT_EQ(parsed.Colours, c.Colours) << c.Text;
+    }
+}
 
 TEST(KeyBindings, EachFileGivesItsKeysOrItsOneRefusal) {
     for (const FileCase& c : FileCases) {

@@ -54,11 +54,11 @@ TEST(OutsideNotes, SectionsBeforeAPracticeStartHaveNoTime) {
     auto panel = std::make_unique<SidePanel>();
     ComposeSidePanel(player, *panel);
     for (int section = 0; section < 5; ++section) {
-        EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 1 + section), u" " + std::u16string(1, static_cast<char16_t>(u'1' + section)) + u"00");
+        EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 1 + section), u"   " + std::u16string(1, static_cast<char16_t>(u'1' + section)));
         EXPECT_EQ(panel->Cells[(PanelRow::SectionLabel + 1 + section) * PanelColumns + 1].Attributes,
                   PanelColour::Unreached);
     }
-    EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 6), u" 600  00:40:00") << "the section under way";
+    EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 6), u"   6  00:40:00") << "the section under way";
 }
 
 TEST(OutsideNotes, TitleTextsNameTheSettingsAndTheWholeFile) {

@@ -59,11 +59,12 @@ TEST(SidePanel, KnownRecordGivesEveryRow) {
         {PanelRow::MedalLabel + 4, u" RE  Gold"},   {PanelRow::MedalLabel + 5, u" RO"},
         {PanelRow::MedalLabel + 6, u" CO  Silver"}, {PanelRow::SectionLabel, u" SECTIONS"},
         // Closed, under way (03:07:30 - 01:25:00), not begun.
-        {PanelRow::SectionLabel + 1, u" 100  01:25:00"}, {PanelRow::SectionLabel + 2, u" 200  01:42:50"},
-        {PanelRow::SectionLabel + 3, u" 300"},           {PanelRow::SectionLabel + 4, u" 400"},
-        {PanelRow::SectionLabel + 5, u" 500"},           {PanelRow::SectionLabel + 6, u" 600"},
-        {PanelRow::SectionLabel + 7, u" 700"},           {PanelRow::SectionLabel + 8, u" 800"},
-        {PanelRow::SectionLabel + 9, u" 900"},           {PanelRow::SectionLabel + 10, u" 999"},
+        // Sections by their number, as --scores and the new-best line name them.
+        {PanelRow::SectionLabel + 1, u"   1  01:25:00"}, {PanelRow::SectionLabel + 2, u"   2  01:42:50"},
+        {PanelRow::SectionLabel + 3, u"   3"},           {PanelRow::SectionLabel + 4, u"   4"},
+        {PanelRow::SectionLabel + 5, u"   5"},           {PanelRow::SectionLabel + 6, u"   6"},
+        {PanelRow::SectionLabel + 7, u"   7"},           {PanelRow::SectionLabel + 8, u"   8"},
+        {PanelRow::SectionLabel + 9, u"   9"},           {PanelRow::SectionLabel + 10, u"  10"},
     };
     int checked = 0;
     for (int row = 0; row < PanelRows; ++row) {
@@ -126,7 +127,7 @@ TEST(SidePanel, FinishedGameClosesTheLastSection) {
     player.Grading.SectionStart = player.Clock;
     ComposeSidePanel(player, *panel);
     EXPECT_EQ(Row(*panel, PanelRow::LevelLabel + 1), Padded(u" 999 / 999"));
-    EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 10), Padded(u" 999  00:58:10"));
+    EXPECT_EQ(Row(*panel, PanelRow::SectionLabel + 10), Padded(u"  10  00:58:10"));
     EXPECT_EQ(ColourAt(*panel, 6, PanelRow::SectionLabel + 10), PanelColour::Value);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "results/game_result.h"
 #include "platform/store/replayed_result.h"
 #include "results/splits.h"
+#include "results/stats.h"
 #include "tests/support/played_game.h"
 #include "results/game_file_name.h"
 #include "results/result_line.h"
@@ -88,7 +91,7 @@ TEST(ResultText, TheGradeAlignsInTheTableAndNowhereElse) {
     EXPECT_NE(scores.find("\n  1  S9       999  "), std::string::npos) << scores;
     EXPECT_NE(scores.find("\n  2   9        50  "), std::string::npos) << scores;
     EXPECT_NE(FormatResultLine(games[0]).find(" grade=9 "), std::string::npos);
-    EXPECT_EQ(NewBestsLine(PersonalBests{}, games[0]), "New best: grade 9");
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, games[0], true), "New best: grade 9");
 }
 
 TEST(ResultLine, DamagedLinesAreRefused) {
@@ -201,16 +204,41 @@ TEST(Bests, TheReportNamesWhatTheGameSet) {
     game.Sections[0] = Frames(3100);
     game.Sections[2] = Frames(2999);
     game.Sections[3] = Frames(2000);
-    EXPECT_EQ(NewBestsLine(before, game), "New best: grade S4; sections 3, 4");
+    EXPECT_EQ(NewBestsLine(before, game, true), "New best: grade S4; sections 3, 4");
 
     game.Grade = 5;
     game.Level = 999;
     game.Clock = Frames(29999);
     game.Sections[2] = Frames(3000);  // equal is no new best
-    EXPECT_EQ(NewBestsLine(before, game), "New best: time 08:19:98; section 4");
+    EXPECT_EQ(NewBestsLine(before, game, true), "New best: first place, level 999; time 08:19:98; section 4");
 
-    EXPECT_EQ(NewBestsLine(before, earlier), "");
-    EXPECT_EQ(NewBestsLine(PersonalBests{}, Game("20260101-000000-003.keys", 0, 12, 600)), "New best: grade 9");
+    EXPECT_EQ(NewBestsLine(before, earlier, true), "");
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, Game("20260101-000000-003.keys", 0, 12, 600), true), "New best: grade 9");
+}
+
+// The first place of the table is a best of its own, whatever else the game set: a game
+// level with the top on grade that ranks above it on level or time takes it.
+TEST(Bests, TakingTheFirstPlaceIsANewBest) {
+    const GameResult top = Game("20260101-000000-001.keys", 5, 300, 20000);
+    const PersonalBests before = BestsOf({top, Game("20260101-000000-002.keys", 3, 500, 9000)}, "");
+    struct Case {
+        uint16_t Level;
+        uint32_t Clock;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {301, 30000, "New best: first place, level 301"},  // a higher level, slower
+        {300, 19999, "New best: first place, level 300"},  // the same level, sooner
+        {300, 20000, ""},                        // the same game again: the earlier keeps its place
+        {299, 100, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NewBestsLine(before, Game("20260101-000000-003.keys", 5, c.Level, c.Clock), true), c.Line)
+            << c.Level << " " << c.Clock;
+    }
+    // A game in which no key was pressed is no best, first or not.
+    EXPECT_EQ(NewBestsLine(PersonalBests{}, Game("20260101-000000-003.keys", 0, 11, 600), false), "");
+    EXPECT_EQ(NewBestsLine(before, Game("20260101-000000-003.keys", 9, 400, 100), false), "");
 }
 
 TEST(Splits, SecondsAndHundredthsWithTheirSign) {
@@ -233,30 +261,104 @@ std::u16string PanelRowText(const SidePanel& panel, int row) {
     return text;
 }
 
-TEST(Splits, ThePanelComparesClosedSectionsAndTheOneUnderWay) {
+TEST(Stats, OneBlockAGameFromTheLowestToTheHighest) {
+    struct Case {
+        std::vector<uint32_t> Values;
+        const char* Chart;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{5}, "\u2584"},
+        {{3, 3, 3}, "\u2584\u2584\u2584"},
+        {{0, 7}, "\u2581\u2588"},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, "\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2588"},
+        {{10, 999, 500}, "\u2581\u2588\u2584"},
+        {{0, 4294967295u}, "\u2581\u2588"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BlockChart(c.Values), c.Chart) << c.Values.size();
+    EXPECT_EQ(StatsText({}), "No games kept yet: play one, and it is kept here.\n");
+}
+
+// A pace with the given clock at each level from first on.
+LevelClocks PaceOf(uint16_t first, std::initializer_list<uint32_t> frames) {
+    LevelClocks pace;
+    pace.Any = true;
+    pace.First = first;
+    pace.Last = static_cast<uint16_t>(first + frames.size() - 1);
+    std::copy(frames.begin(), frames.end(), pace.Frames);
+    return pace;
+}
+
+TEST(Pace, ALiveGameTakesTheClockAtEachLevelItReaches) {
+    PlayerState player{};
+    LevelClocks pace;
+    const auto frame = [&](uint16_t level, uint32_t frames) {
+        player.Level = level;
+        player.Clock = Frames(frames);
+        pace.Observe(player);
+    };
+    frame(0, 0);
+    frame(0, 50);
+    frame(1, 60);
+    frame(4, 90);  // a clear of three: levels 2 to 4 at once
+    frame(4, 95);
+    uint32_t at = 0;
+    ASSERT_TRUE(pace.At(1, at));
+    EXPECT_EQ(at, 60u);
+    ASSERT_TRUE(pace.At(3, at));
+    EXPECT_EQ(at, 90u);
+    EXPECT_FALSE(pace.At(5, at));
+    // A new game begins the table again, from its own start level.
+    frame(500, 0);
+    EXPECT_EQ(pace.First, 500);
+    EXPECT_FALSE(pace.At(4, at));
+}
+
+TEST(Pace, ItsLineReadsBackExactly) {
+    const LevelClocks pace = PaceOf(100, {0, 37, 37, 200, 75000});
+    std::string file;
+    LevelClocks read;
+    ASSERT_TRUE(ParsePaceLine(FormatPaceLine("20260101-000000-001.keys", pace), file, read));
+    EXPECT_EQ(FormatPaceLine("20260101-000000-001.keys", pace), "zirk-pace1 20260101-000000-001.keys first=100 frames=0,37,0,163,74800");
+    EXPECT_EQ(file, "20260101-000000-001.keys");
+    EXPECT_TRUE(SamePace(read, pace));
+    const char* const refused[] = {
+        "", "zirk-pace1", "zirk-pace2 a.keys first=0 frames=1", "zirk-pace1 a.keys first=0 frames=",
+        "zirk-pace1 a.keys first=1000 frames=1", "zirk-pace1 a.keys first=0 frames=1,,2",
+        "zirk-pace1 a.keys first=0 frames=1,-2", "zirk-pace1 a.keys first=998 frames=1,2,3",
+        "zirk-pace1 a.keys first=0 frames=146400",  // past the clock's cap
+    };
+    for (const char* line : refused) EXPECT_FALSE(ParsePaceLine(line, file, read)) << line;
+}
+
+// The panel's split for each section: the clocks of this game and the best at the last
+// level this game reached, or where a closed section closed.
+TEST(Splits, ThePanelSetsThisGamesClockAgainstTheBestGamesAtTheLastLevelReached) {
     PlayerState player{};
     player.Level = 150;
     player.Section = 1;
     player.Grade = 3;
-    player.Grading.SectionTimes[0] = Frames(3000);
-    player.Grading.SectionStart = Frames(3000);
-    player.Clock = Frames(3000 + 1300);
+    player.Clock = Frames(5000);
     PersonalBests bests;
     bests.HasGrade = true;
     bests.Grade = 12;
-    bests.HasSection[0] = bests.HasSection[1] = bests.HasSection[2] = true;
-    bests.Section[0] = Frames(3074);  // 74 frames slower: this game is ahead by 1.23
-    bests.Section[1] = Frames(1247);  // 53 frames faster: behind by 0.88
-    bests.Section[2] = Frames(1000);  // not begun: no split
+    LevelClocks own = PaceOf(0, {}), best = PaceOf(0, {});
+    own.Last = best.Last = 150;
+    for (uint16_t level = 0; level <= 150; ++level) {
+        own.Frames[level] = level * 30u;
+        best.Frames[level] = level * 30u + (level <= 100 ? 74u : 0u) - (level > 100 ? 53u : 0u);
+    }
+    best.Last = 200;  // the best went on to 200
+    for (uint16_t level = 151; level <= 200; ++level) best.Frames[level] = level * 30u;
 
     SidePanel panel;
     ComposeSidePanel(player, panel);
     const SidePanel before = panel;
-    ComposeBests(player, bests, panel);
+    ComposeBests(player, bests, own, best, panel);
     EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel), u" VS BEST        ");
-    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 1), u" 100  -1.23     ");
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 1), u"   1  -1.23     ");  // closed at level 100
     EXPECT_EQ(panel.Cells[(BestsRow::SplitLabel + 1) * PanelColumns + 6].Attributes, SplitColour::Ahead);
-    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 2), u" 200  +0.88     ");
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 2), u"   2  +0.88     ");  // under way, at level 150
     EXPECT_EQ(panel.Cells[(BestsRow::SplitLabel + 2) * PanelColumns + 6].Attributes, SplitColour::Behind);
     EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 3), std::u16string(PanelColumns, u' '));
     EXPECT_EQ(PanelRowText(panel, BestsRow::BestGrade), u" best S4        ");
@@ -266,6 +368,16 @@ TEST(Splits, ThePanelComparesClosedSectionsAndTheOneUnderWay) {
         if (row == BestsRow::BestGrade || row == BestsRow::BestTime || row >= BestsRow::SplitLabel) continue;
         EXPECT_EQ(PanelRowText(panel, row), PanelRowText(before, row)) << row;
     }
+
+    // Past the best game's last level there is nothing to compare; nor without a best game.
+    best.Last = 120;
+    ComposeSidePanel(player, panel);
+    ComposeBests(player, bests, own, best, panel);
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 1), u"   1  -1.23     ");
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel + 2), std::u16string(PanelColumns, u' '));
+    ComposeSidePanel(player, panel);
+    ComposeBests(player, bests, own, LevelClocks::None(), panel);
+    EXPECT_EQ(PanelRowText(panel, BestsRow::SplitLabel), std::u16string(PanelColumns, u' '));
 }
 
 // The index can always be made again: the results a game is kept with are the ones its

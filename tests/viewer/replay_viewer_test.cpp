@@ -18,6 +18,7 @@
 #include "state/game_records.h"
 #include "tests/support/key_stream.h"
 #include "tests/viewer/watched_game.h"
+#include "viewer/record_pace.h"
 
 namespace zirk {
 namespace {
@@ -193,6 +194,23 @@ TEST_F(ReplayViewerTest, FindsTheLastFrameAndTheClockThere) {
     const GameClock straight = Players[0].Clock;
     EXPECT_EQ(ClockFrames(viewer.TotalClock()), ClockFrames(straight));
     EXPECT_EQ(viewer.SnapshotCount(), GameFrames / ReplayViewer::FirstSnapshotInterval + 1);
+}
+
+// The scan plays the game once from its start: the pace it gathers is the game's own at
+// every level, as a straight play of the record gives it, whatever was seeked meanwhile.
+TEST_F(ReplayViewerTest, TheScanGathersTheGamesClockAtEachLevel) {
+    ReplayViewer viewer(GameSeed, *script_);
+    ASSERT_TRUE(viewer.Begin());
+    viewer.Apply(ViewerCommand::ForwardMinute);
+    TakeAllSnapshots(viewer);
+    viewer.Apply(ViewerCommand::ToStart);
+    KeyScript script;
+    script.Seed = GameSeed;
+    script.Runs = *script_;
+    LevelClocks straight;
+    ASSERT_TRUE(PaceOfScript(script, straight));
+    EXPECT_TRUE(SamePace(viewer.Pace(), straight));
+    EXPECT_GT(straight.Last, 20);
 }
 
 TEST_F(ReplayViewerTest, EndsAtARecordedEscapeAndAtAGameOver) {

@@ -36,8 +36,8 @@ test('a game played to its top-out is listed after a reload, with its report, Wa
   await open(page, { seed: 0, unpaced: 1 });
   await page.waitForFunction(() => window.zirk.ended() === 'gameover', null, Patience);
   await keptAll(page, 1);
-  // The report, and below it the bests it set: the first game sets them all.
-  assert.equal(await page.locator('#note').textContent(), 'New best: grade 9');
+  // Nobody pressed a key: a game that is no feat announces no best, though it is kept.
+  assert.equal(await page.locator('#note').textContent(), '');
   const played = await page.evaluate(() => ({ record: window.zirk.record(), report: window.zirk.report() }));
 
   await open(page, {});
@@ -53,7 +53,7 @@ test('a game played to its top-out is listed after a reload, with its report, Wa
   // The report is read from the store when opened.
   await entry.locator('summary').click();
   await page.waitForFunction(() => document.querySelector('#zirk-games li[data-file] pre').textContent !== '', null, Patience);
-  assert.equal(await entry.locator('pre').textContent(), `${played.report}\n\nNew best: grade 9`);
+  assert.equal(await entry.locator('pre').textContent(), played.report);
 
   const [download] = await Promise.all([page.waitForEvent('download'), entry.locator('button[name=save]').click()]);
   assert.match(download.suggestedFilename(), /^zirk-\d{8}-\d{6}-\d{3}\.keys$/);
@@ -93,6 +93,42 @@ test('visible, chosen on the start screen, plays a practice game that zirk-sim p
   await keptAll(page, 1);
   await page.click('#zirk-games-open');
   assert.deepEqual(await page.locator('#zirk-games h2').allTextContents(), ['Best games, practice visible', 'Recent games']);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The page's panel races a game against the best kept game: the game the keyboard played
+// first becomes the best, its pace found from its record and kept with it; a second game,
+// watched, shows its split against it at every level it stands at, as the terminal does.
+test('a second game shows a pace difference at every level against the first', async () => {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await open(page, { seed: 3, unpaced: 1 });
+  await page.waitForFunction(() => window.zirk.ended() === 'gameover', null, Patience);
+  await keptAll(page, 1);
+  const firstLevel = await page.evaluate(() => window.zirk.state().player.Level);
+  assert.ok(firstLevel > 5, `the first game reached level ${firstLevel}`);
+
+  // After a reload the pace comes back from the store with the game.
+  await open(page, {});
+  const second = readFileSync(new URL('../recorded/topout-random-seed11.keys', import.meta.url), 'utf8');
+  const seen = await page.evaluate(async (script) => {
+    window.zirk.watch(script);
+    const splits = {};
+    const started = performance.now();
+    for (;;) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const level = window.zirk.state().player.Level;
+      const rows = window.zirk.panel().split('\n');
+      const label = rows.findIndex((row) => row.trim() === 'VS BEST');
+      splits[level] = label < 0 ? null : rows[label + 1].trim();
+      if (level >= 17 || window.zirk.mode() !== 'watching' || performance.now() - started > 60000) return splits;
+    }
+  }, second);
+  const levels = Object.keys(seen).map(Number).filter((level) => level > 0 && level <= firstLevel);
+  assert.ok(levels.length >= Math.min(firstLevel, 17) - 2, `levels seen: ${levels}`);
+  for (const level of levels) assert.match(seen[level] ?? '', /^1 +[+-]\d+\.\d\d$/, `level ${level}: ${seen[level]}`);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -6,7 +6,7 @@
 // Every game the player plays on the page is kept in the browser's IndexedDB until the
 // site's data is cleared, in two stores by the game's file name: "index", a small record a
 // game (its results line and what a progress chart reads: date, grade, level, time, section
-// times, setting; PageResults' IndexRecordJson), and "games", its key script with its report,
+// times, setting; PageResults' IndexRecordJson; a best game's pace), and "games", its key script with its report,
 // read only to watch, save or show it. The lines are made, ranked and listed by the module
 // (the native homes' code); this keeps and shows them: the "Your games" list (best and recent
 // games, each with its report, Watch and Save), and the bests the panel's splits are against,
@@ -113,6 +113,9 @@ var ZirkKeptGames = (function () {
             var records = request.result;
             if (records.length > 0) {
               withString(records.map(function (record) { return record.line; }).join('\n'), game._zirk_results_add);
+              // A best game's index record carries its pace, for the panel's race against it.
+              var paces = records.filter(function (record) { return record.pace; }).map(function (record) { return record.pace; });
+              if (paces.length > 0) withString(paces.join('\n'), game._zirk_results_load_paces);
               after = records[records.length - 1].file;
             }
             if (records.length < LoadBatch) resolve(); else next();
@@ -140,7 +143,7 @@ var ZirkKeptGames = (function () {
       if (problem === WaitingForTabs) problem = null;
       database = opened;
       return readIndex();
-    }).then(render).catch(function (failure) {
+    }).then(mendPaces).then(render).catch(function (failure) {
       showIndexing(null);
       problem = 'Games cannot be kept in this browser: ' + reason(failure);
       render();
@@ -176,8 +179,12 @@ var ZirkKeptGames = (function () {
           return;
         }
         var how = entry.written ? 'put' : 'add', failed = null;
+        var indexRecord = JSON.parse(json);
+        // A best game's pace goes with its line, for the panel's race against it.
+        var pace = withString(entry.file, function (file) { return text(game._zirk_kept_pace(file)); });
+        if (pace !== null) indexRecord.pace = pace;
         var requests = [
-          transaction.objectStore(IndexStore)[how](JSON.parse(json)),
+          transaction.objectStore(IndexStore)[how](indexRecord),
           transaction.objectStore(BodyStore)[how]({ file: entry.file, script: body.script, report: body.report, newBests: body.newBests }),
         ];
         requests.forEach(function (request) { request.onerror = function () { failed = failed || request.error; }; });
@@ -216,6 +223,34 @@ var ZirkKeptGames = (function () {
     }
 
     // A game's script and report: from the store, or kept here until written.
+    // A best game kept before the page kept paces (or whose pace was lost) has its pace
+    // found once from its record and kept in its index record, one game at a time.
+    function mendPaces() {
+      var file = text(game._zirk_results_pace_wanted());
+      if (file === null) return null;
+      return body(file).then(function (kept) {
+        var line = withString(file, function (name) {
+          return withString(kept.script, function (script) { return text(game._zirk_results_pace_of(name, script)); });
+        });
+        if (line === null) return null;
+        return new Promise(function (resolve) {
+          var transaction = database.transaction(IndexStore, 'readwrite');
+          var index = transaction.objectStore(IndexStore);
+          var request = index.get(file);
+          request.onsuccess = function () {
+            if (request.result) {
+              request.result.pace = line;
+              index.put(request.result);
+            }
+          };
+          transaction.oncomplete = transaction.onabort = function () { resolve(); };
+        });
+      }, function () {
+        // Its record cannot be read: no pace for it, and it is not asked for again.
+        withString(file, function (name) { return withString('', function (none) { return game._zirk_results_pace_of(name, none); }); });
+      }).then(mendPaces);
+    }
+
     function body(file) {
       if (unwritten[file]) return Promise.resolve(unwritten[file]);
       return new Promise(function (resolve, reject) {
@@ -242,34 +277,18 @@ var ZirkKeptGames = (function () {
       var script = text(game._zirk_record());
       if (current === null) current = { file: newFileName(), written: false };
       var entry = current;
-      var seedLine = script.slice(0, script.indexOf('\n'));
+      // The whole record: the module reads its seed line, whether a key was pressed, and the
+      // pace of a game that becomes the best.
       var line = withString(entry.file, function (file) {
-        return withString(seedLine, function (seed) { return text(game._zirk_keep_game(file, seed, game._zirk_state())); });
+        return withString(script, function (record) { return text(game._zirk_keep_game(file, record, game._zirk_state())); });
       });
       if (line === null) return null;  // never left Ready
-      var newBests = text(game._zirk_kept_new_bests()) || firstPlaceLine(entry.file, line, script);
+      // The module names the bests, a first place among them, as the native homes do.
+      var newBests = text(game._zirk_kept_new_bests());
       var kept = { script: script, report: text(game._zirk_kept_report()), newBests: newBests };
       store(entry, kept);
       render();
       return { entry: entry, newBests: kept.newBests };
-    }
-
-    // A game first in its table is a new best even where no single best moved (a level
-    // above the best game's at the same grade): "New best: first place, level 123".
-    // A game in which no key was pressed is no one's best, first or not.
-    function firstPlaceLine(file, line, script) {
-      var pressed = script.split('\n').slice(1).some(function (row) {
-        return !/^\s*#/.test(row) && row.split(/\s+/).some(function (token) {
-          var bits = /^(?:esc:)?([0-9a-fA-F]{2})(?:\*\d+)?$/.exec(token);
-          return bits !== null && parseInt(bits[1], 16) !== 0;
-        });
-      });
-      if (!pressed) return '';
-      var first = JSON.parse(text(game._zirk_kept_list())).tables.some(function (table) {
-        return table.games.length > 0 && table.games[0].file === file;
-      });
-      var level = / level=(\d+) /.exec(line);
-      return first && level ? 'New best: first place, level ' + level[1] : '';
     }
 
     function gameEnded() {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@
 #include "platform/headless/headless_host.h"
 #include "script/key_script.h"
 #include "platform/store/game_keeper.h"
+#include "platform/store/kept_games.h"
+#include "results/splits.h"
+#include "results/stats.h"
+#include "viewer/record_pace.h"
+#include "state/player_state.h"
 #include "platform/store/game_store.h"
 #include "platform/store/line_mend.h"
 #include "platform/store/kept_games.h"
@@ -77,7 +84,7 @@ protected:
             std::string error;
             std::vector<std::string> notes;
             if (store.Open(error)) store.Load(results, notes);
-            GameKeeper keeper(store, error, std::move(results), nullptr);
+            GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
             KeyScriptParse parse = ParseKeyScript(text);
             EXPECT_TRUE(parse.Ok) << parse.Error;
             ResetGameGlobals();
@@ -338,10 +345,11 @@ private:
 };
 
 TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
-    const std::vector<std::string> scripts = {testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
+    const std::vector<std::string> scripts = {"# seed 5\n00*3000\n",  // no key pressed: tops out, no best
+                                              testing::PlayAutoGame(7, 200000).Script,   // section 1 in 01:00:63
                                               testing::PlayAutoGame(12, 200000).Script,  // 00:59:73, grade 7 again
                                               testing::PlayAutoGame(23, 200000).Script};  // 01:00:10: none
-    const char* const expected[] = {"New best: grade 7; section 1", "New best: section 1", nullptr};
+    const char* const expected[] = {nullptr, "New best: grade 7; section 1", "New best: section 1", nullptr};
     for (size_t game = 0; game < std::size(scripts); ++game) {
         GameStore store;
         std::vector<GameResult> results;
@@ -349,7 +357,7 @@ TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
         std::vector<std::string> notes;
         ASSERT_TRUE(store.Open(error));
         store.Load(results, notes);
-        GameKeeper keeper(store, error, std::move(results), nullptr);
+        GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
         KeyScriptParse parse = ParseKeyScript(scripts[game]);
         ResetGameGlobals();
         NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
@@ -360,8 +368,9 @@ TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
             ASSERT_EQ(host.Notes.size(), 1u) << game;
             EXPECT_EQ(host.Notes[0], expected[game]);
         }
+        if (game == 0) continue;
         ASSERT_TRUE(keeper.Bests().HasSection[0]);
-        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 0 ? 3638u : 3584u) << "the panel's bests follow";
+        EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), game == 1 ? 3638u : 3584u) << "the panel's bests follow";
     }
 }
 
@@ -388,7 +397,7 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
     size_t chosen = 0;
     ASSERT_TRUE(ChooseReplay(results, "best", chosen, error));
     EXPECT_EQ(chosen, 1u);
-    GameKeeper keeper(store, error, results, nullptr);
+    GameKeeper keeper(store, error, results, BestPaces{}, nullptr);
     EXPECT_EQ(ClockFrames(keeper.Bests().Section[0]), 3638u);
 }
 
@@ -454,7 +463,7 @@ TEST_F(DataFolderTest, EveryGameOfARunIsKeptWithItsOwnIdentity) {
             GameStore store;
             std::string error;
             ASSERT_TRUE(store.Open(error)) << error;
-            GameKeeper keeper(store, error, {}, nullptr);
+            GameKeeper keeper(store, error, {}, BestPaces{}, nullptr);
             ResetGameGlobals();
             AutoPlayedRun run(7, c.practice, 2, c.stepAt);
             ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
@@ -515,7 +524,7 @@ TEST_F(DataFolderTest, TheRebuildMendsARecordThatLostItsPracticeWords) {
             GameStore store;
             std::string error;
             ASSERT_TRUE(store.Open(error)) << error;
-            GameKeeper keeper(store, error, {}, nullptr);
+            GameKeeper keeper(store, error, {}, BestPaces{}, nullptr);
             ResetGameGlobals();
             AutoPlayedRun run(7, PracticeSettings{false, 500}, 2);
             ASSERT_EQ(RunGameAsProgram(run, keeper), 0);
@@ -782,7 +791,7 @@ TEST_F(DataFolderTest, AHeldLockIsWaitedForAWhileAndTheGameKeptWithoutItsLine) {
     ASSERT_TRUE(store.Load(results, notes));
     EXPECT_EQ(WaitingLines, 1);
     EXPECT_EQ(results.size(), 1u);
-    GameKeeper keeper(store, error, std::move(results), nullptr);
+    GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
     KeyScriptParse parse = ParseKeyScript(testing::PlayAutoGame(12, 2000, true).Script);
     ResetGameGlobals();
     HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
@@ -838,7 +847,7 @@ TEST_F(DataFolderTest, AnIndexOfManyGamesIsMadeAgainInTheOpenWhileTheGamePlays) 
     ASSERT_TRUE(store.Load(results, notes));
     EXPECT_TRUE(store.Rebuilding());
     EXPECT_TRUE(results.empty());
-    GameKeeper keeper(store, error, std::move(results), nullptr);
+    GameKeeper keeper(store, error, std::move(results), BestPaces{}, nullptr);
     KeyScriptParse parse = ParseKeyScript(testing::PlayAutoGame(7, 200000).Script);
     ResetGameGlobals();
     NoteTakingHost host(parse.Script.Seed, std::move(parse.Script.Runs));
@@ -913,6 +922,116 @@ TEST(RecordPaths, EachGameOfARecordingHasItsOwnFile) {
         EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 1), c[1]);
         EXPECT_EQ(GameKeeper::RecordPathOf(c[0], 2), c[2]);
     }
+}
+
+
+// Two recorded games in a row: the first becomes the best game and its pace is kept; the
+// second is set against it at every level it reaches that the first reached too, and the
+// panel's split of the section under way says by how much, green ahead and red behind.
+TEST_F(DataFolderTest, TheSecondGameRacesTheFirstAtEveryLevel) {
+    const std::string first = testing::PlayAutoGame(7, 200000).Script;
+    const std::string second = testing::PlayAutoGame(12, 200000).Script;
+    PlayKept({first});
+    LevelClocks firstPace;
+    ASSERT_TRUE(PaceOfRecord(first, firstPace));
+    const std::vector<std::string> paceLines = Lines(ReadText(folder_ + "/pace.txt"));
+    ASSERT_EQ(paceLines.size(), 1u);
+    std::string file;
+    LevelClocks kept;
+    ASSERT_TRUE(ParsePaceLine(paceLines[0], file, kept));
+    EXPECT_TRUE(SamePace(kept, firstPace)) << "the best game's clock at each level, as its record plays";
+
+    // A folder without the file (older than it) has it made again at the start.
+    unlink((folder_ + "/pace.txt").c_str());
+    GameStore store;
+    std::vector<GameResult> results;
+    BestPaces paces;
+    std::string error;
+    std::vector<std::string> notes;
+    OpenStoreForGames(store, results, paces, error, notes);
+    EXPECT_EQ(Lines(ReadText(folder_ + "/pace.txt")), paceLines);
+    ASSERT_TRUE(SamePace(paces.Of(results, ""), firstPace));
+
+    GameKeeper keeper(store, error, std::move(results), std::move(paces), nullptr);
+    KeyScriptParse parse = ParseKeyScript(second);
+    ASSERT_TRUE(parse.Ok);
+    LevelClocks own;
+    auto panel = std::make_unique<SidePanel>();
+    std::set<uint16_t> levelsRaced;
+    uint16_t lastLevel = 0;
+    auto everyFrame = [&](HeadlessHost&, uint32_t) {
+        own.Observe(Players[0]);
+        ComposeSidePanel(Players[0], *panel);
+        ComposeBests(Players[0], keeper.Bests(), own, keeper.BestPace(), *panel);
+        const uint16_t level = Players[0].Level;
+        lastLevel = level;
+        uint32_t mine = 0, theirs = 0;
+        if (Players[0].Phase == GamePhase::Ready || !firstPace.At(level, theirs) || !own.At(level, mine)) return;
+        const int32_t expected = static_cast<int32_t>(mine) - static_cast<int32_t>(theirs);
+        const int row = BestsRow::SplitLabel + 1 + (Players[0].Section < SectionCount ? Players[0].Section : 9);
+        char16_t text[SplitTextCapacity];
+        FormatSplit(expected, text);
+        std::u16string shown;
+        for (int column = 6; column < 6 + static_cast<int>(std::char_traits<char16_t>::length(text)); ++column) {
+            shown += panel->Cells[row * PanelColumns + column].Char;
+        }
+        EXPECT_EQ(shown, std::u16string(text)) << "level " << level;
+        EXPECT_EQ(panel->Cells[row * PanelColumns + 6].Attributes,
+                  expected < 0 ? SplitColour::Ahead : SplitColour::Behind) << "level " << level;
+        levelsRaced.insert(level);
+    };
+    ResetGameGlobals();
+    HeadlessHost host(parse.Script.Seed, std::move(parse.Script.Runs));
+    host.SetFrameHook(everyFrame);
+    EXPECT_EQ(RunGameAsProgram(host, keeper), 0);
+    const uint16_t both = std::min(lastLevel, firstPace.Last);
+    EXPECT_GT(both, 100);
+    for (uint16_t level = 1; level <= both; ++level) {
+        uint32_t at = 0;
+        // A level the game leapt over was never stood at (the level after it came in the
+        // same frame); every other one was raced.
+        if (own.At(level, at) && (level == own.Last || own.Frames[level + 1 - own.First] != at)) {
+            EXPECT_EQ(levelsRaced.count(level), 1u) << "level " << level;
+        }
+    }
+}
+
+// zirk --stats over the kept games (more than the summary a start reads holds): their
+// number, the time they took, and a block of the chart for each game's grade and level,
+// oldest first.
+TEST_F(DataFolderTest, TheStatsShowEveryKeptGame) {
+    std::vector<std::string> scripts;
+    for (uint32_t seed = 1; seed <= 16; ++seed) scripts.push_back(testing::PlayAutoGame(seed * 11, 200000).Script);
+    PlayKept(scripts);
+    GameStore store;
+    std::vector<GameResult> results;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Open(error));
+    ASSERT_TRUE(store.Load(results, notes));
+    EXPECT_LT(results.size(), 16u) << "the summary holds fewer";
+    ASSERT_TRUE(AllKeptResults(store, results, error)) << error;
+    ASSERT_EQ(results.size(), 16u);
+    uint64_t frames = 0;
+    std::vector<uint32_t> levels;
+    for (const GameResult& game : results) {
+        frames += game.Frames;
+        levels.push_back(game.Level);
+    }
+    const std::string text = StatsText(results);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 8u) << text;
+    char played[32];
+    std::snprintf(played, sizeof played, "%llu:%02llu:%02llu", static_cast<unsigned long long>(frames / 60 / 3600),
+                  static_cast<unsigned long long>(frames / 60 / 60 % 60), static_cast<unsigned long long>(frames / 60 % 60));
+    EXPECT_EQ(lines[0], std::string("Games kept: 16, played ") + played + " (hours:minutes:seconds)");
+    EXPECT_EQ(lines[2], "The last 16 games, oldest first");
+    const auto low = *std::min_element(levels.begin(), levels.end());
+    const auto high = *std::max_element(levels.begin(), levels.end());
+    EXPECT_EQ(lines[4], "  level  " + BlockChart(levels) + "  " + std::to_string(low) + " to " + std::to_string(high));
+    EXPECT_EQ(lines[4].size(), 9 + 16 * 3 + 2 + std::to_string(low).size() + 4 + std::to_string(high).size());
+    EXPECT_EQ(lines[7].substr(0, 10), "  the game");
+    EXPECT_NE(lines[7].find(" 16  "), std::string::npos) << lines[7];
 }
 
 }  // namespace

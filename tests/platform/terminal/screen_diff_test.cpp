@@ -137,6 +137,53 @@ TEST(ScreenColours, ConsoleIndexToAnsiSwapsRedAndBlue) {
     }
 }
 
+// zirk.conf's palettes give the sixteen console colours other 256-colour codes; the cells
+// and the rest of the bytes stay as they are.
+TEST(ScreenColours, APaletteChangesOnlyTheColourCodes) {
+    const struct {
+        uint16_t Attributes;
+        Palette Colours;
+        const char* Expected;
+    } cases[] = {
+        {0x0A, Palette::ColourBlind, "\x1b[38;5;39;48;5;16m"},   // a split ahead: blue, not green
+        {0x0C, Palette::ColourBlind, "\x1b[38;5;208;48;5;16m"},  // a split behind: orange, not red
+        {0x40, Palette::ColourBlind, "\x1b[38;5;16;48;5;166m"},  // a red block: vermillion
+        {0x20, Palette::ColourBlind, "\x1b[38;5;16;48;5;36m"},   // a green block: bluish green
+        {0x08, Palette::HighContrast, "\x1b[38;5;250;48;5;16m"}, // dark grey made lighter
+        {0x1E, Palette::HighContrast, "\x1b[38;5;226;48;5;33m"},
+        {0x1E, Palette::Standard, "\x1b[93;44m"},
+    };
+    for (const auto& c : cases) {
+        OutputBuffer out(32);
+        AppendColour(c.Attributes, out, c.Colours);
+        EXPECT_EQ(out.View(), c.Expected) << c.Attributes;
+    }
+    // A whole grid's diff in each palette: the same bytes once the colour codes are taken out.
+    auto before = std::make_unique<ScreenBuffer>();
+    auto after = std::make_unique<ScreenBuffer>();
+    for (int i = 0; i < ScreenCellCount; ++i) after->Cells[i] = {uint16_t(i % 3 ? 0x2591 : 'x'), uint16_t(i * 7 % 256)};
+    const auto withoutColours = [&](Palette palette) {
+        OutputBuffer out(ScreenDiffMaxBytes);
+        AppendScreenDiff(*before, *after, true, {0, 0}, out, palette);
+        EXPECT_LE(out.Size(), ScreenDiffMaxBytes);
+        std::string bytes(out.View());
+        std::string kept;
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            const size_t end = bytes.find('m', at);
+            if (bytes.compare(at, 2, "\x1b[") == 0 && end != std::string::npos &&
+                bytes.find('H', at) > end) {
+                at = end;
+                continue;
+            }
+            kept += bytes[at];
+        }
+        return kept;
+    };
+    const std::string standard = withoutColours(Palette::Standard);
+    EXPECT_EQ(withoutColours(Palette::ColourBlind), standard);
+    EXPECT_EQ(withoutColours(Palette::HighContrast), standard);
+}
+
 TEST_F(ScreenDiff, WritesOnlyTheRunsThatChanged) {
     EXPECT_EQ(Diff(), "");
 

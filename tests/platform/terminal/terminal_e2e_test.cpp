@@ -31,6 +31,21 @@ const std::string& TestDataFolder() {
     return folder;
 }
 
+// The games a test plays start at once, as they do once the player has a kept game: the
+// folder holds one (an Escape after the intro), made again from its file at the start.
+// A folder without one opens on the first-run screen, which FirstRun.* look at.
+void KeepAGameInTheTestFolder() {
+    const std::string games = TestDataFolder() + "/games";
+    struct stat status;
+    if (stat(games.c_str(), &status) == 0) return;
+    mkdir(TestDataFolder().c_str(), 0700);
+    mkdir(games.c_str(), 0700);
+    std::FILE* file = std::fopen((games + "/20200101-000000-000.keys").c_str(), "w");
+    if (file == nullptr) return;
+    std::fputs("# seed 1\n00*300\nesc\n", file);
+    std::fclose(file);
+}
+
 class RemoveTestDataFolder : public ::testing::Environment {
 public:
     // Named before any child is forked, so that it holds the test process's number.
@@ -79,7 +94,8 @@ public:
         close(slave_);
     }
 
-    void Start(const char* program, const std::vector<std::string>& arguments = {}) {
+    void Start(const char* program, const std::vector<std::string>& arguments = {}, bool keptGame = true) {
+        if (keptGame) KeepAGameInTheTestFolder();
         std::vector<const char*> argv{program};
         for (const std::string& argument : arguments) argv.push_back(argument.c_str());
         argv.push_back(nullptr);
@@ -1216,6 +1232,8 @@ TEST(TerminalGame, CommandLineWithoutATerminal) {
         {{"--scores"}, 0, "No games kept yet: play one, and it is kept here.\n", ""},
         {{"--rebuild-results"}, 0, "Results of 0 games made again from ...", ""},
         {{"--scores", "--no-panel"}, 2, "", "zirk: --scores takes no other argument (see zirk --help)\n"},
+        {{"--stats"}, 0, "No games kept yet: play one, and it is kept here.\n", ""},
+        {{"--stats", "--scores"}, 2, "", "zirk: --stats takes no other argument (see zirk --help)\n"},
         {{"--replay", "last"}, 2, "", "zirk: no game has been kept yet\n"},
     };
     for (const auto& c : cases) {

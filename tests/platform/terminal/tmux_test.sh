@@ -114,6 +114,12 @@ expect_terminal_given_back() {  # what ended it, the exit status
     echo "ok: $1"
 }
 
+# The games start at once, as they do once a game has been kept: the data folder holds one
+# (an Escape after the intro). A folder without one opens on the first-run screen, which
+# tmux_player_test.sh looks at.
+mkdir -p "$work/.local/share/zirk/games"
+printf '# seed 1\n00*300\nesc\n' > "$work/.local/share/zirk/games/20200101-000000-000.keys"
+
 tm new-session -d -s t -x 96 -y 50 \
     "env -i TMUX=\$TMUX PATH=$PATH HOME=$work HISTFILE= TERM=tmux-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
 tm set -s escape-time 10

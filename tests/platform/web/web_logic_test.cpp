@@ -277,21 +277,28 @@ PlayerState PlayedTo(uint16_t level, uint16_t grade) {
 
 // The page keeps what the browser hands back: a game kept twice (put away, then ended) is
 // one game, a game still in Ready none, and a practice game is ranked in its own table.
+// A record in which a key was pressed: the games these tests keep were played.
+constexpr const char* PlayedRecord = "# seed 1\n01*30\n";
+
 TEST(PageResultsTest, KeepsEachGameOnceAndRanksPracticeApart) {
     PageResults results;
     std::string line, newBests;
     PlayerState ready{};
     ready.Phase = GamePhase::Ready;
-    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, GameIdentity{1}, 50, "20261219-050000-000.keys", line, newBests));
-    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, GameIdentity{1}, 50, "../evil.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(ready, GameEnding::Escape, GameIdentity{1}, 50,
+                              PlayedRecord, "20261219-050000-000.keys", line, newBests));
+    EXPECT_FALSE(results.Keep(PlayedTo(5, 1), GameEnding::Escape, GameIdentity{1}, 50,
+                              PlayedRecord, "../evil.keys", line, newBests));
 
-    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, GameIdentity{1}, 900, "20261219-050000-000.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(20, 2), GameEnding::Stopped, GameIdentity{1}, 900,
+                             PlayedRecord, "20261219-050000-000.keys", line,
                              newBests));
-    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, GameIdentity{1}, 1200, "20261219-050000-000.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(30, 3), GameEnding::TopOut, GameIdentity{1}, 1200,
+                             PlayedRecord, "20261219-050000-000.keys", line,
                              newBests));
     const std::string kept = line;
     ASSERT_TRUE(results.Keep(PlayedTo(90, 5), GameEnding::TopOut, GameIdentity{2, {true, 0}}, 3000,
-                             "20261219-050100-000.keys", line, newBests));
+                             PlayedRecord, "20261219-050100-000.keys", line, newBests));
 
     // Read a part at a time, as the page reads its index.
     PageResults loaded;
@@ -323,9 +330,11 @@ TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
     PlayerState player = PlayedTo(150, 4);
     player.Grading.SectionTimes[0] = GameClock{0, 40, 12};
     player.Clock = GameClock{1, 2, 3};
-    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, GameIdentity{7}, 4000, "20261219-050000-000.keys", line, newBests));
+    ASSERT_TRUE(results.Keep(player, GameEnding::TopOut, GameIdentity{7}, 4000,
+                             PlayedRecord, "20261219-050000-000.keys", line, newBests));
     const std::string first = line;
-    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, GameIdentity{8}, 8000, "20261219-050000-001.keys", line,
+    ASSERT_TRUE(results.Keep(PlayedTo(300, 6), GameEnding::TopOut, GameIdentity{8}, 8000,
+                             PlayedRecord, "20261219-050000-001.keys", line,
                              newBests));
     results.GameStarted("");
     EXPECT_EQ(results.Bests().Grade, 6);
@@ -349,6 +358,29 @@ TEST(PageResultsTest, ATakenNameMovesAndAGameNotKeptLeaves) {
     results.Forget("20261219-050000-001.keys");
     EXPECT_EQ(results.Count(), 1u);
     EXPECT_EQ(results.Bests().Grade, 4);
+}
+
+// A best game read from the index without its pace (kept before the page kept paces) is
+// asked for once; its record gives it, and then nothing more is asked.
+TEST(PageResultsTest, ABestGameWithoutItsPaceIsAskedForOnce) {
+    PageResults source;
+    std::string line, newBests;
+    ASSERT_TRUE(source.Keep(PlayedTo(30, 3), GameEnding::TopOut, GameIdentity{1}, 1200, PlayedRecord,
+                            "20261219-050000-000.keys", line, newBests));
+    PageResults results;
+    results.Add(line);
+    results.GameStarted("");
+    EXPECT_EQ(results.PaceWanted(), "20261219-050000-000.keys");
+    EXPECT_FALSE(results.BestPace().Any);
+    const std::string pace = results.FindPace("20261219-050000-000.keys", PlayedRecord);
+    EXPECT_EQ(pace, source.PaceLineOf("20261219-050000-000.keys"));
+    EXPECT_TRUE(results.BestPace().Any);
+    EXPECT_EQ(results.PaceWanted(), "");
+    // A record that does not play is tried once.
+    PageResults other;
+    other.Add(line);
+    EXPECT_EQ(other.FindPace("20261219-050000-000.keys", "not a record"), "");
+    EXPECT_EQ(other.PaceWanted(), "");
 }
 
 }  // namespace
