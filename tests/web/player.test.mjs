@@ -84,6 +84,7 @@ test('on phones and tablets no button covers the well or the panel, the panel re
           `${button.name} is on the screen`);
       }
       assert.ok(!overlaps(boxes.well, boxes.panel), 'the well and the panel side by side');
+      assert.ok(boxes.panel.x + boxes.panel.width <= boxes.well.x + 0.5, `the panel left of the well, as in every home: ${JSON.stringify([boxes.panel, boxes.well])}`);
       assert.ok(boxes.font >= 12, `the panel's font is ${boxes.font} px`);
       // At the font's own spacing: a character is narrower than the font is tall, as a
       // bold monospace one is, not a square cell wide.

@@ -109,11 +109,12 @@ var ZirkLayout = (function () {
       view: null, panel: null, buttons: {},
     };
     var well = chosen.well;
-    var wellX = left, panelX;
     var turnsWidth = thumb === null ? 0 : Turns.width * thumb;
-    if (chosen.shape === 'sides') wellX = left + Cross.width * thumb + 2 * Gap;
-    if (chosen.shape === 'under') wellX = left + Math.max(0, (Math.max(well.width, (Cross.width + Turns.width) * thumb + Gap) - well.width) / 2);
-    panelX = chosen.shape === 'under' ? left + Math.max(well.width, (Cross.width + Turns.width) * thumb + Gap) + Gap : wellX + well.width + Gap;
+    // The panel left of the well, as in every home; the touch buttons beside or under them.
+    var wellColumn = thumb === null ? well.width : Math.max(well.width, (Cross.width + Turns.width) * thumb + Gap);
+    var panelX = chosen.shape === 'sides' ? left + Cross.width * thumb + 2 * Gap : left;
+    var columnX = panelX + panel.width + Gap;
+    var wellX = chosen.shape === 'under' ? columnX + Math.max(0, (wellColumn - well.width) / 2) : columnX;
     result.view = { x: wellX, y: top, width: well.width, height: well.height };
     result.panel = { x: panelX, y: top, width: panel.width, height: panel.height, font: panel.font, line: panel.line,
                      parts: panel.parts, rowsPerPart: panel.rowsPerPart, partWidth: panel.partWidth, partGap: panel.partGap };
@@ -122,11 +123,11 @@ var ZirkLayout = (function () {
       if (chosen.shape === 'sides') {
         var middle = top + chosen.needs.height / 2;
         cross = { x: left, y: middle - Cross.height * thumb / 2 };
-        turns = { x: panelX + panel.width + 2 * Gap, y: middle - Turns.height * thumb / 2 };
+        turns = { x: wellX + well.width + 2 * Gap, y: middle - Turns.height * thumb / 2 };
       } else {
         var bandTop = chosen.shape === 'band' ? top + Math.max(well.height, panel.height) + Gap : top + well.height + Gap;
-        var bandLeft = chosen.shape === 'band' ? left : left;
-        var bandWidth = chosen.shape === 'band' ? chosen.needs.width : Math.max(well.width, (Cross.width + Turns.width) * thumb + Gap);
+        var bandLeft = chosen.shape === 'band' ? left : columnX;
+        var bandWidth = chosen.shape === 'band' ? chosen.needs.width : wellColumn;
         cross = { x: bandLeft, y: bandTop };
         turns = { x: bandLeft + bandWidth - turnsWidth, y: bandTop + (Cross.height - Turns.height) * thumb };
       }
