@@ -9,7 +9,6 @@ const char16_t CloseKeys[] = u"Enter, Space or Escape: close";
 
 namespace {
 
-constexpr int TabWidth = 8;
 constexpr int MaxTextLines = ScreenRows - 6;         // frame, blank, button, blank, frame
 constexpr int MaxTextWidth = ScreenColumns - 6;      // frame and two spaces each side
 constexpr int TextMargin = 2;
@@ -40,7 +39,7 @@ void LayOut(const char16_t* text, ReportLines& lines) {
             continue;
         }
         const int line = lines.Count - 1;
-        const int next = *p == u'\t' ? (column / TabWidth + 1) * TabWidth : column + 1;
+        const int next = *p == u'\t' ? (column / ReportTabWidth + 1) * ReportTabWidth : column + 1;
         for (; column < next; ++column) {
             if (column < MaxTextWidth) lines.Cells[line][column] = *p == u'\t' ? u' ' : *p;
         }

@@ -34,7 +34,8 @@ self.addEventListener('install', function (event) {
 self.addEventListener('activate', function (event) { event.waitUntil(self.clients.claim()); });
 
 self.addEventListener('fetch', function (event) {
-  if (event.request.method !== 'GET') return;
+  // A board's answers (the page served by zirk-board) are never kept: rankings change.
+  if (event.request.method !== 'GET' || new URL(event.request.url).pathname.indexOf('/api/') >= 0) return;
   event.respondWith(fetch(event.request).then(function (response) {
     if (response.ok) {
       var copy = response.clone();

@@ -86,14 +86,14 @@
     return count;
   }
 
-  // The panel's rows are runs of text, drawn whole: no deadline needed.
-  function drawPanel() {
-    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows));
+  function drawPanel(deadline) {
+    panel.drawChanged(words(game._zirk_panel(), 2 * constants.panelColumns * constants.rows), deadline);
   }
 
   // What a deadline left undrawn, drawn now up to the next.
   function catchUp(deadline) {
     if (grid.behind()) grid.catchUp(cells(), deadline);
+    if (panel.behind()) drawPanel(deadline);
   }
 
   // The grid, the panel and the touch buttons placed for the window (layout.js), drawn again.
@@ -111,7 +111,7 @@
     if (mode === 'loading' || mode === 'start' || mode === 'error') return;
     game._zirk_changes_all();
     drawChanges(deadline);
-    drawPanel();
+    drawPanel(deadline);
   }
 
   // --- games ---------------------------------------------------------------------------
@@ -150,7 +150,7 @@
     showViewerStatus();
     var deadline = performance.now() + DrawingBudgetMs;
     drawChanges(deadline);
-    drawPanel();
+    drawPanel(deadline);
     canvas.focus();
   }
 
@@ -362,7 +362,7 @@
       if (ran > 0) {
         var deadline = performance.now() + DrawingBudgetMs;
         changed = drawChanges(deadline);
-        drawPanel();
+        drawPanel(deadline);
         sound.play(game._zirk_sound_cues());
         showViewerStatus();
         if (!running()) { live = false; gameEnded(); }
@@ -517,6 +517,8 @@
       // Before a game starts, with the last one still in the module.
       onBeforeGame: function (listener) { beforeGameListeners.push(listener); },
       watch: function (scriptBytes) { tryOrRefuse(function () { watch(scriptBytes); }); },
+      // Plays a game of this seed from the keyboard (a board's ticket).
+      play: function (seed) { tryOrRefuse(function () { startGame({ script: null, seed: seed >>> 0, frames: 0, as: 'playing' }); }); },
     };
     try {
       constants = JSON.parse(text(game._zirk_page_constants()));
@@ -540,6 +542,8 @@
       // Level, grade and section said to a screen reader as they change.
       window.zirk.announced = ZirkAnnouncer.install(window.zirkPage, game).said;
       window.zirk.progress = ZirkProgress.install(window.zirkPage, game);
+      // Rankings and ranked games, when the page is served by a board.
+      window.zirk.board = ZirkBoard.install(window.zirkPage);
     } catch (failure) {
       setMode('error');
       refuse(failure.message);

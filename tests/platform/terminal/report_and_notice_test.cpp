@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/init_player.h"
+#include "host/main_loop.h"
+#include "host/report.h"
+#include "state/game_records.h"
 #include "platform/terminal/key_release_notice.h"
 #include "platform/terminal/output_buffer.h"
 #include "platform/terminal/report_box.h"
@@ -69,11 +74,11 @@ TEST(ReportBox, CentredBoxWithCaptionTextAndKeys) {
     EXPECT_EQ(keys, top + 6);
     EXPECT_EQ(top, (ScreenRows - 9) / 2);
 
-    // Tabs stop every eight columns, counted from the start of the text.
+    // Tabs stop every ten columns, counted from the start of the text.
     const std::u16string gradeRow = Row(*screen, grade);
     const size_t textStart = gradeRow.find(u"Grade:");
-    EXPECT_EQ(gradeRow.substr(textStart, 18), u"Grade:           9");
-    EXPECT_EQ(Row(*screen, grade + 2).substr(textStart, 30), u"Medal SectionTime:      Silver");
+    EXPECT_EQ(gradeRow.substr(textStart, 22), u"Grade:               9");
+    EXPECT_EQ(Row(*screen, grade + 2).substr(textStart, 26), u"Medal SectionTime:  Silver");
 
     // Symmetric in the middle of the screen, framed, the rest of the grid untouched.
     const std::u16string topRow = Row(*screen, top);
@@ -81,10 +86,43 @@ TEST(ReportBox, CentredBoxWithCaptionTextAndKeys) {
     const size_t right = topRow.find(u'\u2510');
     ASSERT_NE(left, std::u16string::npos);
     ASSERT_NE(right, std::u16string::npos);
-    EXPECT_LE(left + right + 1 - ScreenColumns, 1u) << left << " " << right;
+    // Centred within a column either way: the margins left and right differ by at most one.
+    const int leftMargin = static_cast<int>(left);
+    const int rightMargin = ScreenColumns - 1 - static_cast<int>(right);
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << left << " " << right;
     EXPECT_EQ(topRow[left - 1], u'\u2591');
     EXPECT_EQ(Row(*screen, top + 8)[left], u'\u2514');
     EXPECT_EQ(Row(*screen, top + 9)[left], u'\u2591');
+}
+
+// A whole report as the game writes it: in the box every line's value starts in one column,
+// the medals' too.
+TEST(ReportBox, EveryValueOfAReportLinesUpInTheBoxAndThePrintedText) {
+    ResetGameGlobals();
+    Players[0] = InitPlayer(0, 0, 0);
+    Players[0].Medals[1] = 2;
+    char16_t report[ReportCapacity];
+    FormatReport(Players[0], report);
+    // Each line's value: what follows its last tab.
+    std::vector<std::u16string> values;
+    for (std::u16string_view text = report; !text.empty();) {
+        const size_t end = text.find(u'\n');
+        const std::u16string_view line = text.substr(0, end);
+        values.emplace_back(line.substr(line.rfind(u'\t') + 1));
+        text = end == std::u16string_view::npos ? std::u16string_view{} : text.substr(end + 1);
+    }
+    ASSERT_EQ(values.size(), 10u);
+
+    auto screen = std::make_unique<ScreenBuffer>();
+    ClearToBackground(*screen);
+    DrawReportBox(*screen, u"ZIRK Game Over", report, CloseKeys);
+    const int first = RowContaining(*screen, u"Grade:");
+    ASSERT_GE(first, 0);
+    const size_t textStart = Row(*screen, first).find(u"Grade:");
+    for (size_t line = 0; line < values.size(); ++line) {
+        EXPECT_EQ(Row(*screen, first + static_cast<int>(line)).substr(textStart + 20, values[line].size()), values[line])
+            << "box line " << line;
+    }
 }
 
 TEST(ReportBox, TextTooLargeForTheScreenIsCutOff) {
