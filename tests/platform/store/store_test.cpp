@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,7 +268,15 @@ TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
             EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
         }
         EXPECT_EQ(store.GamesKept(), games);
-        EXPECT_EQ(Lines(Index()).size(), games);
+        // Each game once: a start killed while it adds a waiting game's line must not add a second.
+        std::set<std::string> indexed;
+        for (const std::string& line : Lines(Index())) {
+            GameResult result;
+            EXPECT_TRUE(ParseResultLine(line, result)) << line;
+            EXPECT_TRUE(indexed.insert(result.File).second) << "indexed twice: " << line;
+            EXPECT_EQ(access((folder_ + "/games/" + result.File).c_str(), F_OK), 0) << "a line without its game: " << line;
+        }
+        EXPECT_EQ(indexed.size(), games);
         names.clear();
         ASSERT_TRUE(store::ListFolder(folder_ + "/playing", names, error));
         EXPECT_TRUE(names.empty()) << names[0];
