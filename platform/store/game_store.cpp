@@ -192,6 +192,14 @@ void GameStore::IndexUnindexed(ResultsSummary* summary, std::vector<std::string>
             continue;
         }
         SetFileCheck(result, text);
+        // The marker says where this line goes now, so that a start killed after the append
+        // finds it there and adds no second one.
+        uint64_t indexBytes = 0;
+        bool indexMissing = false;
+        if (store::SizeOfFile(IndexPath(), indexBytes, indexMissing) || indexMissing) {
+            std::string markerError;  // an old offset at worst: the window this closes
+            store::ReplaceWhole(marker, std::to_string(indexBytes), markerError);
+        }
         if (AppendLine(result, summary, error)) store::RemoveFile(marker);
     }
 }

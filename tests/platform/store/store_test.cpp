@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,16 +251,30 @@ TEST_F(DataFolderTest, GamesEndingAtOnceInTwoProcessesKeepEveryLine) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    // As they were written, before anything mends them.
+    // As they were written, before anything mends them. A keeper that waited longer than
+    // its lock wait for another (a loaded machine) keeps its game with a marker in
+    // unindexed/ instead of its line: every game is one or the other, and none is lost.
+    constexpr size_t Games = Processes * 4 * 3;
     const std::vector<std::string> lines = Lines(Index());
-    EXPECT_EQ(lines.size(), static_cast<size_t>(Processes * 4 * 3));
     for (const std::string& line : lines) {
         GameResult result;
         EXPECT_TRUE(ParseResultLine(line, result)) << line;
     }
-    std::vector<std::string> names;
+    std::vector<std::string> names, markers;
     store::ListFolder(folder_ + "/games", names, error);
-    EXPECT_EQ(names.size(), lines.size());
+    store::ListFolder(folder_ + "/unindexed", markers, error);
+    EXPECT_EQ(names.size(), Games);
+    EXPECT_EQ(lines.size() + markers.size(), Games) << markers.size() << " games wait for their line";
+    // And the next start gives each waiting game its line.
+    GameStore next;
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(next.Open(error)) << error;
+    ASSERT_TRUE(next.Load(results, notes));
+    EXPECT_EQ(Lines(Index()).size(), Games);
+    markers.clear();
+    store::ListFolder(folder_ + "/unindexed", markers, error);
+    EXPECT_TRUE(markers.empty());
 }
 
 // kill -9 at any moment: every game is whole or absent, and the next start mends the
@@ -297,7 +312,15 @@ TEST_F(DataFolderTest, AKillAtAnyMomentLeavesEveryKeptGameAndAReadableIndex) {
             EXPECT_TRUE(ReplayedResult(ReadText(folder_ + "/games/" + name), name, result, error)) << name << error;
         }
         EXPECT_EQ(store.GamesKept(), games);
-        EXPECT_EQ(Lines(Index()).size(), games);
+        // Each game once: a start killed while it adds a waiting game's line must not add a second.
+        std::set<std::string> indexed;
+        for (const std::string& line : Lines(Index())) {
+            GameResult result;
+            EXPECT_TRUE(ParseResultLine(line, result)) << line;
+            EXPECT_TRUE(indexed.insert(result.File).second) << "indexed twice: " << line;
+            EXPECT_EQ(access((folder_ + "/games/" + result.File).c_str(), F_OK), 0) << "a line without its game: " << line;
+        }
+        EXPECT_EQ(indexed.size(), games);
         names.clear();
         ASSERT_TRUE(store::ListFolder(folder_ + "/playing", names, error));
         EXPECT_TRUE(names.empty()) << names[0];

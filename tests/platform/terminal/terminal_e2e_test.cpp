@@ -782,9 +782,9 @@ TEST(TerminalGame, ARandomFloodEndsTheGameWithItsNotice) {
         const size_t leave = output.rfind("\x1b[?1049l");
         ASSERT_NE(leave, std::string::npos) << "seed " << seed;
         EXPECT_NE(output.find("Medal COmbo:", leave), std::string::npos)
-            << "seed " << seed << ": no report after the terminal was given back";
+            << "seed " << seed << ": no report after the terminal was given back (wait status " << status << ")";
         EXPECT_NE(output.find("does not report key releases", leave), std::string::npos)
-            << "seed " << seed << ": no notice after the terminal was given back";
+            << "seed " << seed << ": no notice after the terminal was given back (wait status " << status << ")";
     }
 }
 
