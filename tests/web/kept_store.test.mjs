@@ -121,9 +121,18 @@ test('games kept before the index are indexed once, counted on a line as they ar
   }), games);
   await open(tab, {});
   assert.equal(await tab.evaluate(() => window.zirk.kept.count()), 3);
-  const index = await tab.evaluate(() => window.zirk.kept.index());
+  let index = await tab.evaluate(() => window.zirk.kept.index());
   assert.deepEqual(index.map((game) => game.file), [...files].sort());
-  assert.deepEqual(index.find((game) => game.file === indexed.file), indexed);
+  // The best game's pace is found once the index is whole, a moment after the count, for
+  // whichever of the three equal games ranks first (the earliest: their times' last digits
+  // may wrap round), so each record is compared without it.
+  for (let tries = 0; tries < 200 && indexed.pace !== undefined && index.every((game) => game.pace === undefined); ++tries) {
+    await tab.waitForTimeout(50);
+    index = await tab.evaluate(() => window.zirk.kept.index());
+  }
+  const withoutPace = ({ pace, ...rest }) => rest;
+  assert.deepEqual(withoutPace(index.find((game) => game.file === indexed.file)), withoutPace(indexed));
+  assert.equal(index.filter((game) => game.pace !== undefined).length, indexed.pace === undefined ? 0 : 1, 'one best game, one pace');
   assert.equal((await tab.evaluate((file) => window.zirk.kept.body(file), files[2])).script, body.script);
   assert.deepEqual(await tab.evaluate(() => window.indexingSaid), [1, 2, 3].map(
     (read) => `Making the index of your games: ${read} of 3 games read`).concat(['']));
