@@ -171,8 +171,8 @@ void TerminalHost::Close() {
         const bool insideTmux = ownership_.InsideTmux();
         errors_.Write(KeyReleaseNotice(insideTmux, insideTmux && TmuxEscapeTimeIsSlow()));
     }
-    // Only now: the terminal sends Ctrl+C and Ctrl+\ as signals again since it was given
-    // back, and one of them must not cut the report or the notice short.
+    // Only now: the terminal's Ctrl+C and Ctrl+\ are signals again, and Ctrl+S stops
+    // output again; none of them may cut the report or the notice short.
     ownership_.ReleaseSignals();
     output_.Close();
     errors_.Close();

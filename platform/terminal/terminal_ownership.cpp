@@ -137,11 +137,13 @@ void TerminalOwnership::ShowViewerTitle(const char16_t* title) {
     WriteOut();
 }
 
-void TerminalOwnership::GiveBack() {
+void TerminalOwnership::GiveBack() { GiveBack(TerminalRecord.SavedTermios); }
+
+void TerminalOwnership::GiveBack(const termios& modes) {
     if (!Taken()) return;
     hold_ = TerminalHold::NotShown;
     output_.Write(TerminalRecord.RestoreBytes, static_cast<size_t>(TerminalRecord.RestoreLength));
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &TerminalRecord.SavedTermios);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
 }
 
 void TerminalOwnership::StopUntilContinued() {
@@ -162,12 +164,19 @@ void TerminalOwnership::End() {
         AppendResizeRequest(originalRows_, originalColumns_, out_);
         WriteOut();
     }
-    GiveBack();
+    // Until the report and the notice are out, a Ctrl+C or Ctrl+\ typed now stays a byte
+    // for the shell and a Ctrl+S stops no output: a signal would cut them short, and a stop
+    // would hold them. ReleaseSignals gives these two modes back.
+    termios printing = TerminalRecord.SavedTermios;
+    printing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    printing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    GiveBack(printing);
     TerminalRecord.RestoreLength = 0;
 }
 
 void TerminalOwnership::ReleaseSignals() {
     if (!TerminalRecord.TermiosSaved) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &TerminalRecord.SavedTermios);
     RemoveSignalHandlers();
     TerminalRecord.TermiosSaved = 0;
 }

@@ -43,7 +43,8 @@ public:
     void SetRawModesAgain();
     // Gives the terminal back for good: its size, modes and screen as they were.
     void End();
-    // Only after the report and the notice are printed: the handlers go.
+    // Only after the report and the notice are printed: the terminal's signal keys and flow
+    // control work again, and the handlers go.
     void ReleaseSignals();
 
     void ShowTitleIfChanged();
@@ -62,6 +63,7 @@ public:
     bool InsideTmux() const { return insideTmux_; }
 
 private:
+    void GiveBack(const termios& modes);
     void AppendTitle();
     void WriteOut();
 
