@@ -2,11 +2,6 @@
 
 namespace zirk {
 
-void HeldKeys::NewPress(KeyHold& hold) {
-    if (hold.Shown && hold.PressesWaiting == 0) hold.UpFirst = true;
-    if (hold.PressesWaiting < MaxPressesWaiting) ++hold.PressesWaiting;
-}
-
 void HeldKeys::Apply(const KeyEvent& event) {
     if (event.Key == TerminalKey::FocusOut) {
         ReleaseAll();
@@ -18,7 +13,7 @@ void HeldKeys::Apply(const KeyEvent& event) {
     if (event.ReportsRelease) {
         if (event.Action == KeyAction::Press) {
             hold.Down = true;
-            NewPress(hold);
+            hold.Taps.Press();
         }
         if (event.Action == KeyAction::Release) hold.Down = false;
         return;
@@ -29,7 +24,7 @@ void HeldKeys::Apply(const KeyEvent& event) {
         const uint64_t until = event.TimeMs + RepeatHoldMs;
         if (until > hold.HeldUntilMs) hold.HeldUntilMs = until;
     } else {
-        NewPress(hold);
+        hold.Taps.Press();
         hold.HeldUntilMs = event.TimeMs + TapHoldMs;
     }
     hold.LastByteMs = event.TimeMs;
@@ -38,16 +33,16 @@ void HeldKeys::Apply(const KeyEvent& event) {
 
 void HeldKeys::ReleaseAll() {
     for (KeyHold& hold : keys_) {
-        const bool shown = hold.Shown;  // the game saw it down: a press still needs an up frame
+        const bool shown = hold.Taps.Shown;  // the game saw it down: a press still needs an up frame
         hold = KeyHold{};
-        hold.Shown = shown;
+        hold.Taps.Shown = shown;
     }
 }
 
 bool HeldKeys::Settled(uint64_t nowMs) const {
     if (pausePressed_) return false;
     for (const KeyHold& hold : keys_) {
-        if (hold.UpFirst || hold.PressesWaiting > 0 || nowMs < hold.HeldUntilMs || hold.Shown != hold.Down) return false;
+        if (hold.Taps.Pending() || nowMs < hold.HeldUntilMs || hold.Taps.Shown != hold.Down) return false;
     }
     return true;
 }
@@ -57,21 +52,12 @@ uint8_t HeldKeys::Sample(uint64_t nowMs) {
     bool pauseDown = false, pauseWasDown = false;
     for (size_t key = 0; key < KeyCount; ++key) {
         KeyHold& hold = keys_[key];
-        bool down;
-        if (hold.UpFirst) {
-            down = false;
-            hold.UpFirst = false;
-        } else if (hold.PressesWaiting > 0) {
-            down = true;
-            if (--hold.PressesWaiting > 0) hold.UpFirst = true;
-        } else {
-            down = hold.Down || nowMs < hold.HeldUntilMs;
-        }
+        const bool wasShown = hold.Taps.Shown;
+        const bool down = hold.Taps.Sample([&] { return hold.Down || nowMs < hold.HeldUntilMs; });
         if (bindings_.IsPause(static_cast<KeyId>(key))) {
-            pauseWasDown = pauseWasDown || hold.Shown;
+            pauseWasDown = pauseWasDown || wasShown;
             pauseDown = pauseDown || down;
         }
-        hold.Shown = down;
         if (down) bits |= bindings_.BitOfKey[key];
     }
     if (pauseDown && !pauseWasDown) pausePressed_ = true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/key_bindings.h"
+#include "host/key_taps.h"
 #include "platform/terminal/key_event.h"
 
 namespace zirk {
@@ -45,16 +46,10 @@ private:
     struct KeyHold {
         bool Down = false;          // between a reported press and its release
         bool Seen = false;          // a byte has come since the last release-all
-        bool UpFirst = false;       // the next frame shows the key up, before a waiting press
-        bool Shown = false;         // the last frame showed the key down
-        uint8_t PressesWaiting = 0; // presses no frame has shown yet
+        KeyTaps Taps;               // its presses, each down in a frame of its own
         uint64_t LastByteMs = 0;
         uint64_t HeldUntilMs = 0;   // a timed hold ends here
     };
-    static constexpr uint8_t MaxPressesWaiting = 8;
-
-    static void NewPress(KeyHold& hold);
-
     KeyBindings bindings_;
     KeyHold keys_[KeyCount];  // by KeyId
     bool pausePressed_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/key_bindings.h"
+#include "host/key_taps.h"
 
 namespace zirk {
 
@@ -34,10 +35,7 @@ public:
         for (size_t i = 0; i < count_; ++i) {
             if (entries_[i].VirtualKey != virtualKey) continue;
             KeyHold& hold = holds_[i];
-            if (down && !hold.EventDown) {  // a press, not a repeat of one
-                if (hold.Shown && hold.PressesWaiting == 0) hold.UpFirst = true;
-                if (hold.PressesWaiting < MaxPressesWaiting) ++hold.PressesWaiting;
-            }
+            if (down && !hold.EventDown) hold.Taps.Press();  // a press, not a repeat of one
             hold.EventDown = down;
         }
     }
@@ -50,17 +48,7 @@ public:
         bool pauseDown = false;
         for (size_t i = 0; i < count_; ++i) {
             KeyHold& hold = holds_[i];
-            bool down;
-            if (hold.UpFirst) {
-                down = false;
-                hold.UpFirst = false;
-            } else if (hold.PressesWaiting > 0) {
-                down = true;
-                if (--hold.PressesWaiting > 0) hold.UpFirst = true;
-            } else {
-                down = hold.EventDown || isDown(entries_[i].VirtualKey);
-            }
-            hold.Shown = down;
+            const bool down = hold.Taps.Sample([&] { return hold.EventDown || isDown(entries_[i].VirtualKey); });
             if (!down) continue;
             bits |= entries_[i].Bit;
             if (entries_[i].Bit == 0) pauseDown = true;
@@ -76,8 +64,8 @@ public:
     bool Settled(IsDown isDown) const {
         for (size_t i = 0; i < count_; ++i) {
             const KeyHold& hold = holds_[i];
-            if (hold.UpFirst || hold.PressesWaiting > 0) return false;
-            if (hold.Shown != (hold.EventDown || isDown(entries_[i].VirtualKey))) return false;
+            if (hold.Taps.Pending()) return false;
+            if (hold.Taps.Shown != (hold.EventDown || isDown(entries_[i].VirtualKey))) return false;
         }
         return true;
     }
@@ -85,9 +73,9 @@ public:
     // Every key up as the events know them, as when the console loses the keyboard.
     void ReleaseAll() {
         for (size_t i = 0; i < count_; ++i) {
-            const bool shown = holds_[i].Shown;
+            const bool shown = holds_[i].Taps.Shown;
             holds_[i] = KeyHold{};
-            holds_[i].Shown = shown;
+            holds_[i].Taps.Shown = shown;
         }
     }
 
@@ -96,12 +84,9 @@ public:
 
 private:
     struct KeyHold {
-        bool EventDown = false;      // the console's events last said down
-        bool Shown = false;          // the last sample showed the key down
-        bool UpFirst = false;        // the next sample shows the key up, before a waiting press
-        uint8_t PressesWaiting = 0;  // presses no sample has shown yet
+        bool EventDown = false;  // the console's events last said down
+        KeyTaps Taps;            // its presses, each down in a sample of its own
     };
-    static constexpr uint8_t MaxPressesWaiting = 8;
 
     Entry entries_[Capacity] = {};
     KeyHold holds_[Capacity] = {};

@@ -167,16 +167,20 @@ function ZirkGridCanvas(canvas, columns, rows, desynchronized) {
   };
 
   // The characters shown, one line per row, trailing spaces left off.
-  this.text = function () {
-    var lines = [];
-    for (var row = 0; row < rows; ++row) {
-      var line = '';
-      for (var column = 0; column < columns; ++column) {
-        var character = shown[row * columns + column] & 0xFFFF;
-        line += character === 0xFFFF || character < 0x20 ? ' ' : String.fromCharCode(character);
-      }
-      lines.push(line.replace(/ +$/, ''));
+  this.text = function () { return ZirkCellsText(shown, columns, rows); };
+}
+
+// Cells as the grid and the panel keep them (a character | attributes << 16 each) as text:
+// one line per row, trailing spaces left off, a blank or control character a space.
+function ZirkCellsText(shown, columns, rows) {
+  var lines = [];
+  for (var row = 0; row < rows; ++row) {
+    var line = '';
+    for (var column = 0; column < columns; ++column) {
+      var character = shown[row * columns + column] & 0xFFFF;
+      line += character === 0xFFFF || character < 0x20 ? ' ' : String.fromCharCode(character);
     }
-    return lines.join('\n');
-  };
+    lines.push(line.replace(/ +$/, ''));
+  }
+  return lines.join('\n');
 }

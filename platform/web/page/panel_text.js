@@ -81,16 +81,5 @@ function ZirkPanelText(canvas, columns, rows) {
   this.behind = function () { return behind; };
 
   // The characters shown, one line per row, trailing spaces left off.
-  this.text = function () {
-    var lines = [];
-    for (var row = 0; row < rows; ++row) {
-      var line = '';
-      for (var column = 0; column < columns; ++column) {
-        var character = shown[row * columns + column] & 0xFFFF;
-        line += character === 0xFFFF || character < 0x20 ? ' ' : String.fromCharCode(character);
-      }
-      lines.push(line.replace(/ +$/, ''));
-    }
-    return lines.join('\n');
-  };
+  this.text = function () { return ZirkCellsText(shown, columns, rows); };
 }
