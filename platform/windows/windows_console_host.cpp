@@ -43,17 +43,6 @@ constexpr DWORD WindowedDisplay = 2;
 constexpr DWORD MaxInputRecords = 8;
 static_assert(MaxInputRecords <= ControlEvents::Capacity, "every record looked at may be a control event");
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
-#endif
-constexpr int64_t TimerUnitsPerSecond = 10000000;  // a waitable timer's due time is in 100 ns
-// The frame wait's timer is set early by its mean lateness (over about this many waits,
-// at most a quarter frame) and this much more; the rest of the wait spins.
-constexpr int64_t TimerLatenessSmoothing = 16;
-constexpr int64_t SpinMarginMicroseconds = 500;
-constexpr int64_t MaxTimerLatenessMicroseconds = 4000;
-constexpr int64_t MicrosecondsPerSecond = 1000000;
-
 bool AsyncKeyDown(uint16_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
 
 // The grid must stay as the game draws it, so a pause shows itself in the title.
@@ -139,11 +128,7 @@ void WindowsConsoleHost::Open() {
         HasPerformanceCounter = true;
         CounterFrequency = frequency.QuadPart;
     }
-    // A timer of the system's usual resolution (15.6 ms) would lose frames: without a fine
-    // one the wait spins.
-    if (frameTimer_ == nullptr) {
-        frameTimer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    }
+    frameSleep_.Open(HasPerformanceCounter ? CounterFrequency : 0);
 
     StandardOutput = UsableOrNull(GetStdHandle(STD_OUTPUT_HANDLE));
     StandardInput = UsableOrNull(GetStdHandle(STD_INPUT_HANDLE));
@@ -224,10 +209,7 @@ void WindowsConsoleHost::Close() {
         CloseHandle(Screen);
         Screen = nullptr;
     }
-    if (frameTimer_ != nullptr) {
-        CloseHandle(frameTimer_);
-        frameTimer_ = nullptr;
-    }
+    frameSleep_.Close();
     // Last: a held close event lets the process end once the console is back.
     HANDLE closed = ClosedEvent.exchange(nullptr);
     if (closed != nullptr) SetEvent(closed);
@@ -289,31 +271,21 @@ void WindowsConsoleHost::WaitForFrame() {
         return;
     }
     const int64_t frameEnd = LastFrameCount + FrameElapsedCount(CounterFrequency);
+    // Wine's console makes a lone Escape byte a key event only while its input is waited on:
+    // a wait that returns at once, here where the frame has time to spare.
+    if (StandardInput != nullptr && WaitForSingleObject(StandardInput, 0) == WAIT_OBJECT_0) ReadWaitingInput();
     QueryPerformanceCounter(&now);
-    while (!FrameHasElapsed(now.QuadPart - LastFrameCount, CounterFrequency)) {
-        SleepUntil(frameEnd, now.QuadPart);
-        // Read between samples, so that a tap shorter than a frame still counts.
+    // Records that wake the sleep are read at once (their handle would wake it again), the
+    // rest at the sample: a tap shorter than a frame still counts, as both its records wait.
+    while (frameSleep_.SleepUntil(frameEnd, now.QuadPart, StandardInput) == FrameSleep::Woke::Input) {
         ReadWaitingInput();
         QueryPerformanceCounter(&now);
     }
+    // The last stretch spins on the counter alone: a call to the console here could end it late.
+    do {
+        QueryPerformanceCounter(&now);
+    } while (!FrameHasElapsed(now.QuadPart - LastFrameCount, CounterFrequency));
     LastFrameCount = now.QuadPart;
-}
-
-void WindowsConsoleHost::SleepUntil(int64_t frameEnd, int64_t now) {
-    // The timer wakes late by about its own resolution (a millisecond under Wine): it is
-    // set that much and a little more early, and the wait spins the rest.
-    const int64_t wake = frameEnd - timerLateness_ - SpinMarginMicroseconds * CounterFrequency / MicrosecondsPerSecond;
-    if (frameTimer_ == nullptr || wake <= now) return;
-    LARGE_INTEGER due;
-    due.QuadPart = -((wake - now) * TimerUnitsPerSecond / CounterFrequency);  // relative
-    if (due.QuadPart == 0 || !SetWaitableTimer(frameTimer_, &due, 0, nullptr, nullptr, FALSE)) return;
-    const HANDLE handles[2] = {frameTimer_, StandardInput};
-    if (WaitForMultipleObjects(StandardInput != nullptr ? 2 : 1, handles, FALSE, INFINITE) != WAIT_OBJECT_0) return;
-    LARGE_INTEGER woke;
-    QueryPerformanceCounter(&woke);
-    const int64_t late = std::clamp<int64_t>(woke.QuadPart - wake, 0,
-                                             MaxTimerLatenessMicroseconds * CounterFrequency / MicrosecondsPerSecond);
-    timerLateness_ += (late - timerLateness_) / TimerLatenessSmoothing;
 }
 
 bool WindowsConsoleHost::IdleUntilAnEvent() const {

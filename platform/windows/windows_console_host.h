@@ -7,6 +7,7 @@
 #include "platform/windows/console_keys.h"
 #include "host/side_panel.h"
 #include "platform/windows/console_options.h"
+#include "platform/windows/frame_sleep.h"
 #include "platform/windows/win32.h"
 #include "results/pace.h"
 #include "viewer/watch_replay.h"
@@ -14,9 +15,8 @@
 namespace zirk {
 
 // The game's native home: a private 80 by 50 screen buffer of the Windows console,
-// paced by the performance counter and asleep between frames (a high-resolution waitable
-// timer and the console's input), keys read straight from the keyboard and from the
-// console's key events. Watching a replay, the keys steer the viewer and the title shows
+// paced by the performance counter and asleep between frames (FrameSleep), keys read
+// straight from the keyboard and from the console's key events. Watching a replay, the keys steer the viewer and the title shows
 // where the replay is.
 class WindowsConsoleHost final : public ConsoleHost, public ViewerConsole {
 public:
@@ -73,8 +73,6 @@ private:
     // events and viewer commands kept for the next sample.
     void ReadWaitingInput();
     void TakeRecords(const INPUT_RECORD* records, DWORD count);
-    // Asleep until the counter reaches frameEnd or an input record comes.
-    void SleepUntil(int64_t frameEnd, int64_t now);
     // Paused (the game, or a replay being watched) with no key or event on its way.
     bool IdleUntilAnEvent() const;
     void PresentWithPanel(const ScreenBuffer& screen);
@@ -84,8 +82,7 @@ private:
     bool recordFailureShown_ = false;
     ConsoleOptions options_;
     ConsoleKeys keys_{DefaultKeyBindings()};
-    HANDLE frameTimer_ = nullptr;  // high resolution; none: the wait spins as it always did
-    int64_t timerLateness_ = 0;    // the timer's mean lateness, in counts
+    FrameSleep frameSleep_;  // with no fine sleep the wait spins, as it always did
     // What the records read since the last sample hold, for the next one.
     ControlEvents pendingControls_;
     ViewerCommands pendingViewer_;
