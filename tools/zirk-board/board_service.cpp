@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tools/zirk-board/percent_decoding.h"
 #include "tools/zirk-board/player_names.h"
 #include "tools/zirk-board/record_identity.h"
 #include "tools/zirk-board/secrets.h"
@@ -27,28 +28,6 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 
 Reply JsonReply(unsigned status, const Json& json) { return Reply{status, "application/json", Dump(json), {}}; }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string Decoded(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::map<std::string, std::string> QueryOf(std::string_view query) {
     std::map<std::string, std::string> fields;
     while (!query.empty()) {
@@ -56,7 +35,8 @@ std::map<std::string, std::string> QueryOf(std::string_view query) {
         const std::string_view pair = query.substr(0, amp);
         const size_t eq = pair.find('=');
         if (!pair.empty()) {
-            fields[Decoded(pair.substr(0, eq))] = eq == std::string_view::npos ? "" : Decoded(pair.substr(eq + 1));
+            fields[PercentDecoded(pair.substr(0, eq), PlusIs::Space)] =
+                eq == std::string_view::npos ? "" : PercentDecoded(pair.substr(eq + 1), PlusIs::Space);
         }
         query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
     }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <strings.h>
 
+#include "tools/zirk-board/percent_decoding.h"
+
 namespace zirk::board {
 
 namespace asio = boost::asio;
@@ -28,26 +30,6 @@ constexpr size_t LingerBytes = size_t{1} << 20;
 constexpr size_t ConnectionsHardCap = 4;  // times HttpLimits::Connections
 
 constexpr std::string_view ContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string DecodedPath(std::string_view path) {
-    std::string out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && Hex(path[i + 1]) >= 0 && Hex(path[i + 2]) >= 0) {
-            out += static_cast<char>(Hex(path[i + 1]) * 16 + Hex(path[i + 2]));
-            i += 2;
-        } else {
-            out += path[i];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -139,7 +121,7 @@ private:
         request.Method = std::string(message.method_string());
         const std::string_view target = message.target();
         const size_t question = target.find('?');
-        request.Path = DecodedPath(target.substr(0, question));
+        request.Path = PercentDecoded(target.substr(0, question), PlusIs::Plus);
         if (question != std::string_view::npos) request.Query = std::string(target.substr(question + 1));
         request.Authorization = std::string(message[http::field::authorization]);
         request.Body = std::move(message.body());
