@@ -92,6 +92,13 @@ Reply MethodNotAllowed(const char* allowed) {
     return reply;
 }
 
+// A refusal that a wait of this many seconds may lift.
+Reply RetryLater(unsigned status, const std::string& problem, int seconds) {
+    Reply reply = ErrorReply(status, problem);
+    reply.Headers.emplace_back("Retry-After", std::to_string(seconds));
+    return reply;
+}
+
 }  // namespace
 
 Reply ErrorReply(unsigned status, const std::string& problem) {
@@ -229,9 +236,7 @@ Reply BoardService::AddTicket(const Request& request, const PlayerRow& player) {
     const int64_t now = NowMs();
     int retryAfter = 0;
     if (!tickets_.Allow(player.NameKey, now, retryAfter)) {
-        Reply reply = ErrorReply(429, "more than 20 tickets a minute: wait");
-        reply.Headers.emplace_back("Retry-After", std::to_string(retryAfter));
-        return reply;
+        return RetryLater(429, "more than 20 tickets a minute: wait", retryAfter);
     }
     TicketRow ticket;
     ticket.Ticket = RandomHex(32);
@@ -257,9 +262,7 @@ Reply BoardService::AddGame(const Request& request, const PlayerRow& player) {
     const int64_t now = NowMs();
     int retryAfter = 0;
     if (!games_.Allow(player.NameKey, now, retryAfter)) {
-        Reply reply = ErrorReply(429, "more than 60 games a minute: wait");
-        reply.Headers.emplace_back("Retry-After", std::to_string(retryAfter));
-        return reply;
+        return RetryLater(429, "more than 60 games a minute: wait", retryAfter);
     }
     const std::string id = Sha256Hex(request.Body);
     const auto again = [&](const GameRow& existing) {
@@ -302,11 +305,7 @@ Reply BoardService::AddGame(const Request& request, const PlayerRow& player) {
     std::string played;
     switch (verifiers_.Verify(request.Body, played, problem)) {
         case VerifierPool::Outcome::Played: break;
-        case VerifierPool::Outcome::Busy: {
-            Reply reply = ErrorReply(503, "the verifiers are busy: try again");
-            reply.Headers.emplace_back("Retry-After", std::to_string(BusyRetrySeconds));
-            return reply;
-        }
+        case VerifierPool::Outcome::Busy: return RetryLater(503, "the verifiers are busy: try again", BusyRetrySeconds);
         case VerifierPool::Outcome::BadRecord: return ErrorReply(400, problem);
         case VerifierPool::Outcome::Refused: return ErrorReply(422, problem);
         case VerifierPool::Outcome::Failed: return ErrorReply(500, problem);
