@@ -292,7 +292,7 @@ Reply BoardService::AddGame(const Request& request, const PlayerRow& player) {
             return ErrorReply(409, "the record's seed " + std::to_string(identity.Script.Seed) + " is not the ticket's " +
                                        std::to_string(ticket->Seed));
         }
-        if (identity.Stepped) return ErrorReply(409, "a game played in step mode is not ranked");
+        if (identity.Game.Stepped) return ErrorReply(409, "a game played in step mode is not ranked");
         if (!ticket->Daily.empty() && identity.Script.Practice.Any()) return ErrorReply(409, "the day's game is the real game, not practice");
         const int64_t leastMs = static_cast<int64_t>(frames) * 1000 / 60 - PlayTimeGraceMs;
         if (now - ticket->IssuedMs < leastMs) {

@@ -14,7 +14,6 @@ bool ReadRecordIdentity(std::string_view record, RecordIdentity& identity, std::
     }
     identity.LastFrameEscape = !parse.Script.Runs.empty() && parse.Script.Runs.back().Escape;
     identity.Game = parse.Script.Identity();
-    identity.Stepped = identity.Game.Stepped;
     identity.Script = std::move(parse.Script);
     return true;
 }

@@ -14,8 +14,7 @@ namespace zirk::board {
 // place the server asks for it.
 struct RecordIdentity {
     KeyScript Script;       // the parsed record, to be played
-    GameIdentity Game;      // its seed line's game
-    bool Stepped = false;   // played in step mode: never ranked
+    GameIdentity Game;      // its seed line's game (Stepped: never ranked)
     bool LastFrameEscape = false;
 };
 
