@@ -81,7 +81,7 @@ HttpAnswer ParseAnswer(const std::string& bytes) {
     return answer;
 }
 
-HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs) {
+int ConnectedLoopback(uint16_t port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -89,8 +89,14 @@ HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
-        return {};
+        return -1;
     }
+    return fd;
+}
+
+HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs) {
+    const int fd = ConnectedLoopback(port);
+    if (fd < 0) return {};
     const int64_t deadline = NowMs() + timeoutMs;
     size_t sent = 0;
     std::string received;

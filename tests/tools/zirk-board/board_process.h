@@ -19,6 +19,8 @@ struct HttpAnswer {
     }
 };
 
+// A connection to 127.0.0.1:port, its descriptor; -1 when it is refused.
+int ConnectedLoopback(uint16_t port);
 // Sends raw bytes to 127.0.0.1:port and reads the answer until the server closes, or until
 // the timeout (milliseconds) has passed.
 HttpAnswer SendRaw(uint16_t port, const std::string& bytes, int timeoutMs = 120000);

@@ -1,12 +1,10 @@
 // A board as a server: its routes and page, its limits, its start and stop, and what it
 // keeps through a kill.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -22,19 +20,6 @@
 
 namespace zirk::testing {
 namespace {
-
-int Connected(uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 TEST_P(BoardTest, ServesTheApiThePageAndNothingElse) {
     const struct {
@@ -121,7 +106,7 @@ TEST_P(BoardTest, RefusesOversizedHeadersSlowRequestsCrowdsAndFloods) {
 
     // Connections past 256 at once.
     std::vector<int> crowd;
-    for (int i = 0; i < 256; ++i) crowd.push_back(Connected(Port()));
+    for (int i = 0; i < 256; ++i) crowd.push_back(ConnectedLoopback(Port()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const HttpAnswer busy = Send(Port(), "GET", "/healthz");
     ExpectError(busy, 503, "the 257th connection");
@@ -165,7 +150,7 @@ TEST_P(BoardTest, AFullQueueOfGamesWaitingForAVerifierIs503) {
             const std::string record = game + "# " + std::to_string(i) + "\n";
             const std::string head = "POST /api/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " +
                                      keys[i % 2] + "\r\nContent-Length: " + std::to_string(record.size()) + "\r\n\r\n";
-            const int fd = Connected(one.Port());
+            const int fd = ConnectedLoopback(one.Port());
             const bool sent = fd >= 0 && send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
             headersSent.arrive_and_wait();
             std::string received;
@@ -264,13 +249,13 @@ TEST_P(BoardTest, StopsOnSigtermAfterTheRequestInFlight) {
     const std::string record = QuietRecord(3, 80);
     const std::string head = "POST /api/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " + key +
                              "\r\nContent-Length: " + std::to_string(record.size()) + "\r\n\r\n";
-    const int fd = Connected(Port());
+    const int fd = ConnectedLoopback(Port());
     ASSERT_GE(fd, 0);
     ASSERT_EQ(send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(board_.Pid(), SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(Connected(Port()), 0) << "no new connection once stopping";
+    EXPECT_LT(ConnectedLoopback(Port()), 0) << "no new connection once stopping";
     ASSERT_EQ(send(fd, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
     std::string received;
     char buffer[4096];
