@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
 
 #include "platform/board/curl_library.h"
 
@@ -48,6 +49,13 @@ std::string QueryEscaped(const std::string& text) {
         }
     }
     return escaped;
+}
+
+// An answer of success that does not hold what was asked: no answer, for the caller.
+BoardReply Unreadable(BoardReply reply, const char* problem) {
+    reply.Status = 0;
+    reply.Problem = problem;
+    return reply;
 }
 
 }  // namespace
@@ -118,9 +126,7 @@ BoardReply BoardClient::Join(const std::string& name, std::string& key) {
     if (!reply.Ok()) return reply;
     const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
     if (!answer.is_object() || !answer.contains("key") || !answer["key"].is_string()) {
-        reply.Status = 0;
-        reply.Problem = "the board's answer holds no key";
-        return reply;
+        return Unreadable(std::move(reply), "the board's answer holds no key");
     }
     key = answer["key"].get<std::string>();
     return reply;
@@ -133,9 +139,7 @@ BoardReply BoardClient::TakeTicket(const std::string& key, bool daily, Ticket& t
     const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
     if (!answer.is_object() || !answer.contains("ticket") || !answer["ticket"].is_string() ||
         !answer.contains("seed") || !answer["seed"].is_number_unsigned() || answer["seed"].get<uint64_t>() > UINT32_MAX) {
-        reply.Status = 0;
-        reply.Problem = "the board's answer holds no ticket";
-        return reply;
+        return Unreadable(std::move(reply), "the board's answer holds no ticket");
     }
     ticket.Id = answer["ticket"].get<std::string>();
     ticket.Seed = static_cast<uint32_t>(answer["seed"].get<uint64_t>());
@@ -151,9 +155,7 @@ BoardReply BoardClient::Submit(const std::string& key, const std::string& record
     if (!reply.Ok()) return reply;
     const nlohmann::json answer = nlohmann::json::parse(reply.Body, nullptr, false);
     if (!answer.is_object() || !answer.contains("id") || !answer["id"].is_string()) {
-        reply.Status = 0;
-        reply.Problem = "the board's answer names no game";
-        return reply;
+        return Unreadable(std::move(reply), "the board's answer names no game");
     }
     submission.Id = answer["id"].get<std::string>();
     submission.Board = answer.contains("board") && answer["board"].is_string() ? answer["board"].get<std::string>() : "";
