@@ -1,6 +1,5 @@
 #include "tools/zirk-board/secrets.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -57,10 +56,6 @@ uint32_t RandomSeed() {
     RandomBytes(buffer, sizeof buffer);
     return static_cast<uint32_t>(buffer[0]) << 24 | static_cast<uint32_t>(buffer[1]) << 16 |
            static_cast<uint32_t>(buffer[2]) << 8 | buffer[3];
-}
-
-bool SameSecret(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace zirk::board

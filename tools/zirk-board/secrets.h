@@ -13,7 +13,5 @@ std::string HmacSha256(std::string_view key, std::string_view message);
 std::string RandomHex(size_t bytes);
 // A random 32-bit number from the same generator: a ticket's seed.
 uint32_t RandomSeed();
-// Compares in time that does not depend on where they differ.
-bool SameSecret(std::string_view a, std::string_view b);
 
 }  // namespace zirk::board

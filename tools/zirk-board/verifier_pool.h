@@ -30,8 +30,6 @@ public:
     // Blocks until the record is played (or refused).
     Outcome Verify(std::string_view record, std::string& json, std::string& problem);
 
-    size_t Workers() const { return workers_; }
-
 private:
     Outcome RunWorker(std::string_view record, std::string& json, std::string& problem);
 
