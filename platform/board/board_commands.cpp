@@ -40,12 +40,14 @@ bool ChosenAddress(const BoardCommandLine& options, const std::string& configure
 // The data folder, made when missing, with the boards' lock held.
 struct BoardFolder {
     std::string Path;
+    std::string Games;  // the kept games' folder in it
     store::FolderLock Lock;
 
     bool Open(std::string& error) {
         GameStore store;
         if (!store.Open(error)) return false;
         Path = store.Folder();
+        Games = store.GamesFolder();
         return Lock.Take(Path + store::PathSeparator + LockName, error);
     }
 };
@@ -109,14 +111,13 @@ int SubmitPending(const std::string& address) {
     std::vector<PendingGame> still;
     BoardClient client(address);
     int sent = 0;
-    const std::string gamesFolder = folder.Path + store::PathSeparator + "games" + store::PathSeparator;
     for (const PendingGame& game : games) {
         if (game.Address != address) {
             still.push_back(game);
             continue;
         }
         std::string text;
-        if (!ReadGame(gamesFolder + game.GameFile, text, error)) {
+        if (!ReadGame(folder.Games + store::PathSeparator + game.GameFile, text, error)) {
             std::fprintf(stderr, "zirk: %s: not sent, it is no longer kept: %s\n", game.GameFile.c_str(), error.c_str());
             continue;
         }
@@ -238,8 +239,8 @@ bool TakeTicketForGame(const BoardCommandLine& options, const std::string& confi
     return true;
 }
 
-RankedWatcher::RankedWatcher(GameKeeper& keeper, const std::string& folder, RankedGame game)
-    : keeper_(keeper), folder_(folder), game_(std::move(game)) {}
+RankedWatcher::RankedWatcher(GameKeeper& keeper, const GameStore& store, RankedGame game)
+    : keeper_(keeper), store_(store), game_(std::move(game)) {}
 
 KeyRecord* RankedWatcher::GameBegins(const GameIdentity& identity) { return keeper_.GameBegins(identity); }
 
@@ -256,7 +257,7 @@ void RankedWatcher::GameEnded(ConsoleHost& host, const GameIdentity& identity, c
     const std::string address = game_.Account.Address;
     std::string text;
     std::string error;
-    if (!ReadGame(folder_ + store::PathSeparator + "games" + store::PathSeparator + file, text, error)) {
+    if (!ReadGame(store_.GamePath(file), text, error)) {
         host.KeepNote(("Not ranked: " + error).c_str());
         return;
     }
@@ -273,9 +274,10 @@ void RankedWatcher::GameEnded(ConsoleHost& host, const GameIdentity& identity, c
     // The board could not be reached: the game waits, kept, for zirk --submit pending.
     store::FolderLock lock;
     std::vector<PendingGame> games;
-    if (lock.Take(folder_ + store::PathSeparator + LockName, error) && LoadPending(folder_, games, error)) {
+    const std::string& folder = store_.Folder();
+    if (lock.Take(folder + store::PathSeparator + LockName, error) && LoadPending(folder, games, error)) {
         games.push_back({address, game_.GameTicket.Id, file});
-        if (SavePending(folder_, games, error)) {
+        if (SavePending(folder, games, error)) {
             host.KeepNote(("Not sent yet (" + reply.Problem + "); zirk --submit pending sends it").c_str());
             return;
         }

@@ -10,6 +10,7 @@
 
 namespace zirk {
 class GameKeeper;
+class GameStore;
 }
 
 namespace zirk::board {
@@ -51,14 +52,14 @@ bool TakeTicketForGame(const BoardCommandLine& options, const std::string& confi
 // could not be reached for stays kept and is listed for zirk --submit pending.
 class RankedWatcher final : public GameWatcher {
 public:
-    RankedWatcher(GameKeeper& keeper, const std::string& folder, RankedGame game);
+    RankedWatcher(GameKeeper& keeper, const GameStore& store, RankedGame game);
     KeyRecord* GameBegins(const GameIdentity& identity) override;
     void GameEnded(ConsoleHost& host, const GameIdentity& identity, const PlayerState& player, bool gameOver,
                    bool escapeInLastFrame) override;
 
 private:
     GameKeeper& keeper_;
-    std::string folder_;
+    const GameStore& store_;
     RankedGame game_;
     bool sent_ = false;
 };

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         keeper.RecordFileChanged = &PointSignalsAtRecord;
         int status = 0;
         if (boardOptions.PlaysRanked()) {
-            board::RankedWatcher watcher(keeper, store.Folder(), std::move(ranked));
+            board::RankedWatcher watcher(keeper, store, std::move(ranked));
             status = RunGameAsProgram(host, watcher);
         } else {
             status = RunGameAsProgram(host, keeper);
