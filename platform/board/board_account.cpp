@@ -78,7 +78,7 @@ bool ValidField(const std::string& field) { return !field.empty() && field.find_
 
 bool LoadAccounts(const std::string& folder, std::vector<BoardAccount>& accounts, std::string& error) {
     std::vector<std::vector<std::string>> lines;
-    if (!ReadLines(PathIn(folder, AccountsName), lines, error)) return false;
+    if (!ReadLines(AccountsPath(folder), lines, error)) return false;
     for (const auto& fields : lines) {
         if (fields.size() == 3) accounts.push_back({fields[0], fields[2], fields[1]});
     }
@@ -91,7 +91,7 @@ bool SaveAccounts(const std::string& folder, const std::vector<BoardAccount>& ac
         if (!ValidField(account.Address) || !ValidField(account.Key) || !ValidField(account.Name)) continue;
         text += account.Address + '\t' + account.Key + '\t' + account.Name + '\n';
     }
-    return WritePrivate(PathIn(folder, AccountsName), text, error);
+    return WritePrivate(AccountsPath(folder), text, error);
 }
 
 bool LoadPending(const std::string& folder, std::vector<PendingGame>& games, std::string& error) {
@@ -111,6 +111,8 @@ bool SavePending(const std::string& folder, const std::vector<PendingGame>& game
     }
     return WritePrivate(PathIn(folder, PendingName), text, error);
 }
+
+std::string AccountsPath(const std::string& folder) { return PathIn(folder, AccountsName); }
 
 const BoardAccount* AccountFor(const std::vector<BoardAccount>& accounts, const std::string& address) {
     for (const BoardAccount& account : accounts) {

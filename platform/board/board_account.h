@@ -27,6 +27,8 @@ bool SaveAccounts(const std::string& folder, const std::vector<BoardAccount>& ac
 bool LoadPending(const std::string& folder, std::vector<PendingGame>& games, std::string& error);
 bool SavePending(const std::string& folder, const std::vector<PendingGame>& games, std::string& error);
 
+// The accounts' file in the data folder, for the player's messages.
+std::string AccountsPath(const std::string& folder);
 // The account for a board, or null.
 const BoardAccount* AccountFor(const std::vector<BoardAccount>& accounts, const std::string& address);
 

@@ -95,7 +95,7 @@ int Join(const std::string& address, const std::string& name) {
     accounts.push_back({address, name, key});
     if (!SaveAccounts(folder.Path, accounts, error)) return Refuse("the name is taken, but its key could not be kept: " + error, 1);
     std::printf("zirk: you play on %s as %s; the key is kept in %s\n", address.c_str(), name.c_str(),
-                (folder.Path + "/board-keys.txt").c_str());
+                AccountsPath(folder.Path).c_str());
     return 0;
 }
 
