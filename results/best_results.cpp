@@ -10,17 +10,6 @@ namespace {
 
 constexpr size_t ScoresShown = 10;
 
-// Text padded on the right to width columns.
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string Right(std::string text, size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
 std::string ShortWhen(const std::string& when) {
     return when.size() < 19 ? when : when.substr(0, 10) + ' ' + when.substr(11, 8);
 }
