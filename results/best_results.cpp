@@ -42,6 +42,14 @@ size_t FirstOfTable(const std::vector<GameResult>& results, std::string_view set
     return first;
 }
 
+size_t LastEnded(const std::vector<GameResult>& results) {
+    size_t last = results.size();
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (last == results.size() || results[i].File > results[last].File) last = i;
+    }
+    return last;
+}
+
 std::vector<std::string> SettingsOf(const std::vector<GameResult>& results) {
     std::vector<std::string> settings;
     for (const GameResult& result : results) {
@@ -142,10 +150,7 @@ bool ChooseReplay(const std::vector<GameResult>& results, std::string_view word,
         return false;
     }
     if (word == "last") {
-        chosen = 0;
-        for (size_t i = 1; i < results.size(); ++i) {
-            if (results[i].File > results[chosen].File) chosen = i;
-        }
+        chosen = LastEnded(results);
         return true;
     }
     if (word == "best") {
