@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "results/best_results.h"
-#include "platform/store/results_summary.h"
 #include "results/stats.h"
 
 namespace zirk {
