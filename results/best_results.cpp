@@ -10,17 +10,6 @@ namespace {
 
 constexpr size_t ScoresShown = 10;
 
-// Text padded on the right to width columns.
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string Right(std::string text, size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
 std::string ShortWhen(const std::string& when) {
     return when.size() < 19 ? when : when.substr(0, 10) + ' ' + when.substr(11, 8);
 }
@@ -51,6 +40,14 @@ size_t FirstOfTable(const std::vector<GameResult>& results, std::string_view set
         if (results[i].Setting == setting && (first == results.size() || RanksAbove(results[i], results[first]))) first = i;
     }
     return first;
+}
+
+size_t LastEnded(const std::vector<GameResult>& results) {
+    size_t last = results.size();
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (last == results.size() || results[i].File > results[last].File) last = i;
+    }
+    return last;
 }
 
 std::vector<std::string> SettingsOf(const std::vector<GameResult>& results) {
@@ -153,10 +150,7 @@ bool ChooseReplay(const std::vector<GameResult>& results, std::string_view word,
         return false;
     }
     if (word == "last") {
-        chosen = 0;
-        for (size_t i = 1; i < results.size(); ++i) {
-            if (results[i].File > results[chosen].File) chosen = i;
-        }
+        chosen = LastEnded(results);
         return true;
     }
     if (word == "best") {

@@ -18,6 +18,10 @@ std::vector<size_t> RankedGames(const std::vector<GameResult>& results, std::str
 // has none. Allocates nothing, so it may run while a game is played.
 size_t FirstOfTable(const std::vector<GameResult>& results, std::string_view setting);
 
+// The index into results of the game that ended last (a game file's name is its time), or
+// results.size() when there is none.
+size_t LastEnded(const std::vector<GameResult>& results);
+
 // The settings the results hold, the default game ("") first, then the others by name.
 std::vector<std::string> SettingsOf(const std::vector<GameResult>& results);
 

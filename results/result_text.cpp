@@ -24,4 +24,14 @@ std::string GradeText(uint16_t grade) {
     return Narrow(text[0] == u' ' ? text + 1 : text);
 }
 
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string Right(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
 }  // namespace zirk

@@ -16,4 +16,9 @@ std::string ClockText(const GameClock& clock);
 // A grade as the report names it, without the report's leading space ("9", "S4", "GM").
 std::string GradeText(uint16_t grade);
 
+// A table cell: text padded with spaces on the right (Padded) or the left (Right) to width
+// columns; text already as wide is left as it is.
+std::string Padded(std::string text, size_t width);
+std::string Right(std::string text, size_t width);
+
 }  // namespace zirk

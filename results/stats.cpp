@@ -24,16 +24,6 @@ std::string TimePlayed(uint64_t frames) {
     return text;
 }
 
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string Right(std::string text, size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
 }  // namespace
 
 std::string BlockChart(const std::vector<uint32_t>& values) {

@@ -12,8 +12,6 @@ namespace {
 // Ten settings' lines of a game to 999 are well under this.
 constexpr size_t PaceFileLimit = 1u << 20;
 
-const LevelClocks NoPace;
-
 // The first game of each setting's table.
 std::vector<std::string> BestFiles(const std::vector<GameResult>& results) {
     std::vector<std::string> files;
@@ -75,9 +73,9 @@ void BestPaces::Load(const GameStore& store, const std::vector<GameResult>& resu
 
 const LevelClocks& BestPaces::Of(const std::vector<GameResult>& results, std::string_view setting) const {
     const size_t first = FirstOfTable(results, setting);
-    if (first == results.size()) return NoPace;
+    if (first == results.size()) return LevelClocks::None();
     const auto found = paces_.find(results[first].File);
-    return found == paces_.end() ? NoPace : found->second;
+    return found == paces_.end() ? LevelClocks::None() : found->second;
 }
 
 void BestPaces::GameKept(const GameStore& store, const std::vector<GameResult>& results, const GameResult& game,

@@ -41,7 +41,6 @@ public:
     const LevelClocks& BestPace() const { return bestPace_; }
     // Lines for standard error at the end: what could not be kept, and why.
     const std::vector<std::string>& Problems() const { return problems_; }
-    // The --record file of the current game, for a fatal signal's handler; -1 without one.
     // Told of each game's --record file as it opens and closes (-1), for a fatal signal's
     // handler that completes it.
     void (*RecordFileChanged)(const KeyRecord* record, int descriptor) = nullptr;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "results/best_results.h"
-#include "platform/store/results_summary.h"
 #include "results/stats.h"
 
 namespace zirk {
@@ -18,20 +17,26 @@ bool LoadAll(GameStore& store, std::vector<GameResult>& results, bool rebuild, s
     return ok;
 }
 
+int Failed(const std::string& error) {
+    std::fprintf(stderr, "zirk: %s\n", error.c_str());
+    return 1;
+}
+
+// text on standard output: 0, or 1 when it could not all be written.
+int PrintOut(const std::string& text) {
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int PrintScores(bool rebuild) {
     GameStore store;
     std::vector<GameResult> results;
     std::string error;
-    if (!LoadAll(store, results, rebuild, error)) {
-        std::fprintf(stderr, "zirk: %s\n", error.c_str());
-        return 1;
-    }
+    if (!LoadAll(store, results, rebuild, error)) return Failed(error);
     if (rebuild) std::printf("Results of %llu games made again from %s\n\n", static_cast<unsigned long long>(store.GamesKept()),
                              store.GamesFolder().c_str());
-    const std::string text = ScoresText(results);
-    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    return PrintOut(ScoresText(results));
 }
 
 bool AllKeptResults(const GameStore& store, std::vector<GameResult>& results, std::string& error) {
@@ -56,16 +61,8 @@ int PrintStats() {
     GameStore store;
     std::vector<GameResult> results;
     std::string error;
-    if (!LoadAll(store, results, false, error)) {
-        std::fprintf(stderr, "zirk: %s\n", error.c_str());
-        return 1;
-    }
-    if (!AllKeptResults(store, results, error)) {
-        std::fprintf(stderr, "zirk: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string text = StatsText(results);
-    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (!LoadAll(store, results, false, error) || !AllKeptResults(store, results, error)) return Failed(error);
+    return PrintOut(StatsText(results));
 }
 
 bool ResolveReplayChoice(std::string_view word, std::string& path, std::string& error) {

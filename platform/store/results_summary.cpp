@@ -21,11 +21,8 @@ bool Number(std::string_view text, uint64_t& value) {
 std::vector<GameResult> SummaryOf(const std::vector<GameResult>& results) {
     std::vector<bool> kept(results.size(), false);
     for (const size_t i : ScoresOrder(results)) kept[i] = true;
-    size_t last = 0;
-    for (size_t i = 0; i < results.size(); ++i) {
-        if (results[i].File > results[last].File) last = i;
-    }
-    if (!results.empty()) kept[last] = true;
+    const size_t last = LastEnded(results);
+    if (last != results.size()) kept[last] = true;
     for (const std::string& setting : SettingsOf(results)) {
         const PersonalBests bests = BestsOf(results, setting);
         for (int section = 0; section < SectionCount; ++section) {

@@ -344,10 +344,10 @@ TEST_F(DataFolderTest, AGameThatNeverLeftReadyIsNotKept) {
     EXPECT_TRUE(names.empty());
 }
 
-// The headless console, and the lines a game's end leaves after its report.
-class NoteTakingHost final : public ConsoleHost {
+// The headless console behind a test's own host, which changes only what it overrides.
+class OverHeadless : public ConsoleHost {
 public:
-    NoteTakingHost(uint32_t seed, std::vector<ScriptRun> script) : inner_(seed, std::move(script)) {}
+    OverHeadless(uint32_t seed, std::vector<ScriptRun> script) : inner_(seed, std::move(script)) {}
     void Open() override { inner_.Open(); }
     void Close() override { inner_.Close(); }
     uint32_t GetTickCount() override { return inner_.GetTickCount(); }
@@ -360,11 +360,17 @@ public:
     }
     void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
     void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
+
+protected:
+    HeadlessHost inner_;
+};
+
+// The headless console, and the lines a game's end leaves after its report.
+class NoteTakingHost final : public OverHeadless {
+public:
+    using OverHeadless::OverHeadless;
     void KeepNote(const char* line) override { Notes.push_back(line); }
     std::vector<std::string> Notes;
-
-private:
-    HeadlessHost inner_;
 };
 
 TEST_F(DataFolderTest, TheReportNamesTheBestsAGameSet) {
@@ -427,28 +433,19 @@ TEST_F(DataFolderTest, APracticeGameKeepsToItsOwnTable) {
 // A run of autoplayed games over the null backend with the practice settings chosen for
 // the run: the player asks to play again after each report until plays games are over;
 // with stepAt, step mode is switched on in that frame of every game and off in the next.
-class AutoPlayedRun final : public ConsoleHost {
+class AutoPlayedRun final : public OverHeadless {
 public:
     AutoPlayedRun(uint32_t seed, PracticeSettings practice, int plays, uint32_t stepAt = 0)
-        : inner_(seed, {}), player_(seed), plays_(plays), stepAt_(stepAt) {
+        : OverHeadless(seed, {}), player_(seed), plays_(plays), stepAt_(stepAt) {
         inner_.SetPractice(practice);
         inner_.SetFrameHook(hook_);
     }
-    void Open() override { inner_.Open(); }
-    void Close() override { inner_.Close(); }
-    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-    void WaitForFrame() override { inner_.WaitForFrame(); }
     void SampleKeys() override {
-        inner_.SampleKeys();
-        Keys[0] = inner_.Keys[0];
-        Keys[1] = inner_.Keys[1];
-        Controls = inner_.Controls;
+        OverHeadless::SampleKeys();
         ++frame_;
         if (stepAt_ != 0 && frame_ == stepAt_) Controls.Add(ControlEvent::StepFrames);
         if (stepAt_ != 0 && frame_ == stepAt_ + 1) Controls.Add(ControlEvent::RunFrames);
     }
-    void Present(const ScreenBuffer& screen) override { inner_.Present(screen); }
-    void ShowReport(const char16_t* text) override { inner_.ShowReport(text); }
     PracticeSettings Practice() const override { return inner_.Practice(); }
     bool PlayAgain() override {
         frame_ = 0;
@@ -456,7 +453,6 @@ public:
     }
 
 private:
-    HeadlessHost inner_;
     testing::Autoplayer player_;
     std::function<void(HeadlessHost&, uint32_t)> hook_ = [this](HeadlessHost& h, uint32_t) {
         h.Keys[0] = player_.NextKeys(Players[0]);
