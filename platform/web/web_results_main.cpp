@@ -2,6 +2,7 @@
 // the browser's store; the lines are made, ranked and listed here, by the native homes' code.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <emscripten/emscripten.h>
 
@@ -30,6 +31,12 @@ struct KeptGame {
 
 KeptGame Kept;
 
+// Kept for the page until the next call; null for "" (none).
+const char* JsonOrNull(std::string json) {
+    Kept.Json = std::move(json);
+    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+}
+
 }  // namespace
 
 PageResults& PageKeptResults() { return Results; }
@@ -52,27 +59,22 @@ EMSCRIPTEN_KEEPALIVE int zirk_results_rename(const char* file, const char* newFi
 }
 // The index record of the game kept as file (IndexRecordJson), or null.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_index_record(const char* file) {
-    Kept.Json = Results.IndexRecordOf(file);
-    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+    return JsonOrNull(Results.IndexRecordOf(file));
 }
 // A best game without its pace yet, or null; its pace found from its record, its line or null.
 EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_wanted() {
-    Kept.Json = Results.PaceWanted();
-    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+    return JsonOrNull(Results.PaceWanted());
 }
 EMSCRIPTEN_KEEPALIVE const char* zirk_results_pace_of(const char* file, const char* record) {
-    Kept.Json = Results.FindPace(file, record);
-    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+    return JsonOrNull(Results.FindPace(file, record));
 }
 // The pace line of the game kept as file when it became a best game, or null.
 EMSCRIPTEN_KEEPALIVE const char* zirk_kept_pace(const char* file) {
-    Kept.Json = Results.PaceLineOf(file);
-    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+    return JsonOrNull(Results.PaceLineOf(file));
 }
 // The index record of a results line, or null for a line that is not one.
 EMSCRIPTEN_KEEPALIVE const char* zirk_index_record_of_line(const char* line) {
-    Kept.Json = IndexRecordOfLine(line);
-    return Kept.Json.empty() ? nullptr : Kept.Json.c_str();
+    return JsonOrNull(IndexRecordOfLine(line));
 }
 
 // The best games' paces the page keeps with them, one a line.

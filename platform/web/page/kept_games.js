@@ -347,14 +347,9 @@ var ZirkKeptGames = (function () {
     (tools || document.body).insertBefore(opener, tools ? tools.firstChild : null);
     opener.after(indexing);
 
-    var list = document.createElement('section');
-    list.id = 'zirk-games';
-    list.setAttribute('role', 'dialog');
-    list.setAttribute('aria-label', 'Your games');
-    list.dataset.keepsPause = '';
-    list.hidden = true;
-    document.body.appendChild(list);
-    var pausedByList = false;
+    var dialog = ZirkDialog.install(page, 'zirk-games', 'Your games');
+    var list = dialog.element;
+    var close = dialog.hide;
 
     function save(file, record) {
       var link = document.createElement('a');
@@ -434,42 +429,16 @@ var ZirkKeptGames = (function () {
         said.textContent = problem;
         list.appendChild(said);
       }
-      var closing = document.createElement('div');
-      closing.className = 'close';
-      var closeButton = document.createElement('button');
-      closeButton.type = 'button';
-      closeButton.name = 'close';
-      closeButton.textContent = 'Close';
-      closeButton.addEventListener('click', function () { close(true); });
-      closing.appendChild(closeButton);
-      list.appendChild(closing);
+      dialog.appendClose();
     }
 
     function open() {
-      if (!page.paused()) {
-        page.pause();
-        pausedByList = page.paused();
-      }
-      page.keepPause(true);
-      list.hidden = false;
+      dialog.show();
       render();
       list.querySelector('button[name=close]').focus();
     }
 
-    function close(goOn) {
-      list.hidden = true;
-      page.keepPause(false);
-      if (goOn && pausedByList) page.resume();
-      pausedByList = false;
-    }
-
     opener.addEventListener('click', function () { if (list.hidden) open(); else close(true); });
-    // The list's keys are its own: Enter works its buttons, Escape closes it.
-    list.addEventListener('keydown', function (event) {
-      event.stopPropagation();
-      if (event.code === 'Escape') { event.preventDefault(); close(true); }
-    });
-    list.addEventListener('keyup', function (event) { event.stopPropagation(); });
 
     return {
       loaded: function () { return loaded; },

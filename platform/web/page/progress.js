@@ -196,14 +196,9 @@ var ZirkProgress = (function () {
     var tools = document.getElementById('tools');
     (tools || document.body).appendChild(opener);
 
-    var view = document.createElement('section');
-    view.id = 'zirk-progress';
-    view.setAttribute('role', 'dialog');
-    view.setAttribute('aria-label', 'Progress');
-    view.dataset.keepsPause = '';
-    view.hidden = true;
-    document.body.appendChild(view);
-    var pausedByView = false;
+    var dialog = ZirkDialog.install(page, 'zirk-progress', 'Progress');
+    var view = dialog.element;
+    var close = dialog.hide;
     var settingShown = '';
     var drawn = Promise.resolve();
 
@@ -254,24 +249,11 @@ var ZirkProgress = (function () {
         view.append(sections, sectionChart(games, colours));
       }
       view.appendChild(bestsTable(games, colours));
-      var closing = document.createElement('div');
-      closing.className = 'close';
-      var closeButton = document.createElement('button');
-      closeButton.type = 'button';
-      closeButton.name = 'close';
-      closeButton.textContent = 'Close';
-      closeButton.addEventListener('click', function () { close(true); });
-      closing.appendChild(closeButton);
-      view.appendChild(closing);
+      dialog.appendClose();
     }
 
     function open() {
-      if (!page.paused()) {
-        page.pause();
-        pausedByView = page.paused();
-      }
-      page.keepPause(true);
-      view.hidden = false;
+      dialog.show();
       // Every kept game's index record, as the store holds them.
       var kept = window.zirk && window.zirk.kept;
       drawn = (kept ? kept.index() : Promise.resolve([])).catch(function () { return []; }).then(function (read) {
@@ -283,19 +265,7 @@ var ZirkProgress = (function () {
       return drawn;
     }
 
-    function close(goOn) {
-      view.hidden = true;
-      page.keepPause(false);
-      if (goOn && pausedByView) page.resume();
-      pausedByView = false;
-    }
-
     opener.addEventListener('click', function () { if (view.hidden) open(); else close(true); });
-    view.addEventListener('keydown', function (event) {
-      event.stopPropagation();
-      if (event.code === 'Escape') { event.preventDefault(); close(true); }
-    });
-    view.addEventListener('keyup', function (event) { event.stopPropagation(); });
     ZirkPalette.onChange(function () { if (!view.hidden) render(); });
 
     return {
