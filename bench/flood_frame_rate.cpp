@@ -10,16 +10,17 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/pty_child.h"
+
 namespace {
 
+using zirk::Drain;
+using zirk::StartInPty;
 using Clock = std::chrono::steady_clock;
 
 struct Flood {
@@ -27,41 +28,17 @@ struct Flood {
     std::string Bytes;  // typed again and again; empty for none
 };
 
-// Reads and drops what the game wrote; answers its attributes query at once.
-void Drain(int master, bool& answered) {
-    char bytes[65536];
-    const ssize_t count = read(master, bytes, sizeof bytes);
-    if (count <= 0 || answered) return;
-    if (std::string(bytes, static_cast<size_t>(count)).find("\x1b[c") != std::string::npos) {
-        answered = write(master, "\x1b[?62c", 6) == 6;
-    }
-}
-
 // The frames of one game flooded for the given time, or -1.
 long FramesOf(const char* zirk, const char* sim, const Flood& flood, int seconds) {
     const std::string record = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zirk-flood-" +
                                std::to_string(getpid()) + ".keys";
-    winsize size = {};
-    size.ws_row = 50;
-    size.ws_col = 80;
     int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
-    const pid_t child = fork();
+    const pid_t child = StartInPty(master, 80, 50);
+    if (child < 0) return -1;
     if (child == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        close(master);
-        setenv("TERM", "xterm-256color", 1);
-        unsetenv("TMUX");
         execl(zirk, zirk, "--record", record.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(slave);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     bool answered = false;
     std::string chunk;
     while (!flood.Bytes.empty() && chunk.size() < 4096) chunk += flood.Bytes;

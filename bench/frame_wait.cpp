@@ -18,15 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/pty_child.h"
 #include "host/running.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/terminal_host.h"
@@ -34,18 +33,10 @@
 
 namespace {
 
+using zirk::Drain;
+using zirk::StartInPty;
 using Clock = std::chrono::steady_clock;
 constexpr int64_t FrameNs = 16666667;
-
-// Reads and drops what the child wrote; answers its attributes query at once.
-void Drain(int master, bool& answered) {
-    char bytes[65536];
-    const ssize_t count = read(master, bytes, sizeof bytes);
-    if (count <= 0 || answered) return;
-    if (std::string(bytes, static_cast<size_t>(count)).find("\x1b[c") != std::string::npos) {
-        answered = write(master, "\x1b[?62c", 6) == 6;
-    }
-}
 
 void Pump(int master, bool& answered, Clock::duration span) {
     const auto until = Clock::now() + span;
@@ -53,30 +44,6 @@ void Pump(int master, bool& answered, Clock::duration span) {
         pollfd fds = {master, POLLIN, 0};
         if (poll(&fds, 1, 5) > 0 && (fds.revents & POLLIN)) Drain(master, answered);
     }
-}
-
-pid_t StartInPty(int& master, uint16_t columns, uint16_t rows) {
-    winsize size = {};
-    size.ws_row = rows;
-    size.ws_col = columns;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        close(master);
-        close(slave);
-        setenv("TERM", "xterm-256color", 1);
-        unsetenv("TMUX");
-        return 0;
-    }
-    close(slave);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    return child;
 }
 
 struct FrameFigures {

@@ -10,13 +10,8 @@
 namespace zirk {
 
 bool PaceOfScript(const KeyScript& script, LevelClocks& clocks) {
-    return PaceOfGame(script.Seed, script.Runs, script.Practice, clocks);
-}
-
-bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const PracticeSettings& practice,
-                LevelClocks& clocks) {
     clocks.Clear();
-    if (runs.empty()) return false;
+    if (script.Runs.empty()) return false;
     const auto saved = std::make_unique<GameRecords>(Records);
     const uint8_t running = Running.load();
     const bool blocking = BlockingInput, paused = Paused;
@@ -24,7 +19,7 @@ bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const Practic
     Paused = false;
     Running.store(1);
 
-    ReplayFeed feed(seed, runs, practice);
+    ReplayFeed feed(script.Seed, script.Runs, script.Practice);
     Records = GameRecords{};
     bool whole = StartGame(feed);
     if (whole) clocks.Observe(Players[0]);

@@ -10,8 +10,6 @@ namespace zirk {
 // two frames of another game. False when the game could not be played to its end (its
 // script has no frames, or a stop came while it ran).
 bool PaceOfScript(const KeyScript& script, LevelClocks& clocks);
-bool PaceOfGame(uint32_t seed, const std::vector<ScriptRun>& runs, const PracticeSettings& practice,
-                LevelClocks& clocks);
 
 // The same from a record's text; false also when the text is no key script with a seed line.
 bool PaceOfRecord(std::string_view text, LevelClocks& clocks);

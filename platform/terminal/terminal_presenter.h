@@ -69,7 +69,6 @@ public:
     void Repaint(bool shown);
     // The notice, once until the size changes or the screen is lost.
     void ShowSizeNotice(bool insideTmux);
-    void ForgetSizeNotice() { noticeShown_ = false; }
 
     const ScreenBuffer& Shown() const { return *previous_; }
     // The frame's buffer, for other bytes between frames.

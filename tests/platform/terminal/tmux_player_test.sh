@@ -9,40 +9,10 @@ export LC_ALL=C.UTF-8
 socket="zirk-player-test-$$"
 work=$(mktemp -d)
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- pane:"
-    tm capture-pane -p -t t 2>/dev/null || true
-    exit 1
-}
-
-wait_for() {  # seconds, then a command that must succeed
-    local tries=$(($1 * 20))
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-
-modes() { tm display -p -t t '#{alternate_on} #{cursor_flag}'; }
-pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
 pane_matches() { tm capture-pane -p -t t | grep -qE -- "$1"; }
-game_shown() { [ "$(modes)" = "1 0" ] && pane_has "╔════════════════════╗"; }
 first_run_shown() { [ "$(modes)" = "1 0" ] && pane_has "Welcome to ZIRK" && pane_has "Enter: start"; }
-shell_back() { [ "$(modes)" = "0 1" ]; }
-type_line() {
-    tm send-keys -t t -l "$1"
-    tm send-keys -t t Enter
-}
 
 mkdir -p "$work/config/zirk"
 printf 'left = h\n' > "$work/config/zirk/zirk.conf"

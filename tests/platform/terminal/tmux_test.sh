@@ -8,34 +8,8 @@ export LC_ALL=C.UTF-8
 socket="zirk-test-$$"
 work=$(mktemp -d)
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- pane:"
-    tm capture-pane -p -t t 2>/dev/null || true
-    exit 1
-}
-
-wait_for() {  # seconds, then a command that must succeed
-    local tries=$(($1 * 20))
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-
-modes() { tm display -p -t t '#{alternate_on} #{cursor_flag}'; }
-pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
-game_shown() { [ "$(modes)" = "1 0" ] && pane_has "╔════════════════════╗"; }
-shell_back() { [ "$(modes)" = "0 1" ]; }
 file_has() { [ -s "$1" ]; }
 
 # The pane is 96 wide, so the side panel is on the left of the grid, columns 1..16.
@@ -88,11 +62,6 @@ left_frames() {  # record file
             echo -n $(((16#${BASH_REMATCH[1]} & 0x10) != 0))
         done
     done
-}
-
-type_line() {
-    tm send-keys -t t -l "$1"
-    tm send-keys -t t Enter
 }
 
 # Starts a game from the shell prompt, after noting the terminal's modes.
