@@ -237,8 +237,10 @@ bool GameStore::Load(std::vector<GameResult>& results, std::vector<std::string>&
                  summary.IndexBytes == indexBytes;
     if (locked) {
         const uint64_t before = summary.Games;
-        KeepGamesCutShort(PlayingFolder(), fresh ? &summary : nullptr, notes);
+        // Markers first: one left by a keep killed before its rename names no game yet, and a
+        // game cut short may be kept under that very name (the same millisecond).
         IndexUnindexed(fresh ? &summary : nullptr, notes);
+        KeepGamesCutShort(PlayingFolder(), fresh ? &summary : nullptr, notes);
         if (fresh && summary.Games != before && !WriteSummary(summary, error)) {
             notes.push_back(error + " (made again next time)");
         }

@@ -1,6 +1,7 @@
 #include "platform/store/store_files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -260,6 +261,18 @@ bool AppendOnce(const std::string& path, const std::string& text, std::string& e
 }
 
 bool MoveNoReplace(const std::string& from, const std::string& to, std::string& error) {
+#ifdef RENAME_NOREPLACE
+    // In one step: between a link and its unlink a kill leaves the file under both names,
+    // and the game would be kept twice.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolder(FolderOf(to));
+        return true;
+    }
+    if (errno == EEXIST || errno == ENOENT) {
+        error = Failure("cannot rename to", to, errno);
+        return false;
+    }
+#endif
     // link fails when to exists, where rename would replace it.
     if (link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());

@@ -705,6 +705,28 @@ TEST_F(DataFolderTest, AGameCutShortIsKeptAsStoppedOrMovedAside) {
     }
 }
 
+// A keep killed after its marker and before its rename: the game is still in playing/, and
+// kept from there under the very name its marker has (the same millisecond), once.
+TEST_F(DataFolderTest, AKeepKilledBeforeItsRenameIsIndexedOnce) {
+    ASSERT_TRUE(PlayKept({testing::PlayAutoGame(5, 300, true).Script}).empty());  // an index and its summary
+    const std::string playing = folder_ + "/playing/.game-1-1.tmp";
+    WriteText(playing, testing::PlayAutoGame(7, 300, true).Script);
+    const std::string name = store::ModifiedStem(playing) + ".keys";
+    WriteText(folder_ + "/unindexed/" + name, "");  // killed before its offset was written
+    GameStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(error));
+    std::vector<GameResult> results;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(store.Load(results, notes));
+    const std::vector<std::string> games = NamesIn(folder_ + "/games");
+    EXPECT_EQ(games.size(), 2u);
+    EXPECT_NE(std::find(games.begin(), games.end(), name), games.end());
+    EXPECT_EQ(Lines(Index()).size(), 2u) << Index();
+    EXPECT_TRUE(NamesIn(folder_ + "/unindexed").empty());
+    EXPECT_EQ(store.GamesKept(), 2u);
+}
+
 // In a folder another user can write, a link put in place of a file would write wherever
 // it points; a folder of another user is not used at all, and an own folder is made private.
 TEST_F(DataFolderTest, TheDataFolderIsTheUsersOwnAndItsLinksAreNotFollowed) {
