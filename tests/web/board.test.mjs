@@ -109,6 +109,28 @@ test('the page takes a name and keeps its key in the browser', async () => {
   await page.close();
 });
 
+test('the rankings pause a game while open, and on closing go on only with a game they paused', async () => {
+  const page = await browser.newPage({ viewport: { width: 1100, height: 700 } });
+  await page.goto(`${base}/`);
+  await page.waitForFunction(() => window.zirk !== undefined && window.zirk.board !== undefined, null, Patience);
+  await page.evaluate(() => window.zirk.board.ready());
+  await page.evaluate(() => window.zirkPage.play(7));
+  await page.waitForFunction(() => window.zirk.mode() === 'playing', null, Patience);
+  const paused = () => page.evaluate(() => window.zirk.paused());
+  for (const pausedBefore of [false, true]) {
+    if (pausedBefore) {
+      await page.keyboard.press('KeyP');
+      await page.waitForFunction(() => window.zirk.paused(), null, Patience);
+    }
+    await page.click('#zirk-rankings');
+    await page.locator('#zirk-board').waitFor({ state: 'visible', ...Patience });
+    assert.equal(await paused(), true, 'the game waits while the rankings are open');
+    await page.click('#zirk-board-close');
+    assert.equal(await paused(), pausedBefore, pausedBefore ? 'the player\'s own pause stays' : 'the game goes on');
+  }
+  await page.close();
+});
+
 test('served by a plain static host, the page has no board', { skip: !staticBase && 'no static host (ZIRK_WEB_URL)' }, async () => {
   const page = await browser.newPage();
   await page.goto(staticBase);

@@ -63,6 +63,7 @@ var ZirkBoard = (function () {
   function install(page) {
     var present = false, pending = null, shownBoard = 'main';
     var panel = null, list = null, choice = null, who = null, note = null;
+    var pausedByPanel = false;  // on closing, the game goes on only if the panel paused it
     var ready = detect().then(function (found) {
       present = found;
       if (found) build();
@@ -203,10 +204,11 @@ var ZirkBoard = (function () {
     }
 
     async function open() {
-      if (page.mode() === 'playing' || page.mode() === 'watching') {
+      if ((page.mode() === 'playing' || page.mode() === 'watching') && !page.paused()) {
         page.pause();
-        page.keepPause(true);
+        pausedByPanel = page.paused();
       }
+      page.keepPause(true);
       panel.hidden = false;
       say('');
       showWho();
@@ -215,9 +217,16 @@ var ZirkBoard = (function () {
       element('zirk-board-close').focus();
     }
 
-    function close() {
+    function hidePanel() {
       panel.hidden = true;
-      if (page.paused()) page.resume();
+      page.keepPause(false);
+      var resume = pausedByPanel;
+      pausedByPanel = false;
+      return resume;
+    }
+
+    function close() {
+      if (hidePanel()) page.resume();
     }
 
     async function watch(id) {
@@ -225,7 +234,7 @@ var ZirkBoard = (function () {
         var response = await fetch('api/games/' + id + '/record');
         if (!response.ok) throw new Error('the board answered ' + response.status);
         var bytes = new Uint8Array(await response.arrayBuffer());
-        panel.hidden = true;
+        hidePanel();
         page.watch(bytes);
       } catch (failure) {
         say('Cannot watch: ' + failure.message);
@@ -247,7 +256,7 @@ var ZirkBoard = (function () {
       // The day's game is the real game, whatever practice the start screen chose.
       if (daily && window.zirk.practice) window.zirk.practice.set({});
       pending = { ticket: answer.json.ticket, daily: daily };
-      panel.hidden = true;
+      hidePanel();
       page.play(answer.json.seed);
     }
 
